@@ -1,0 +1,23 @@
+#include "fonts.h"
+
+#include <QStringList>
+
+namespace {
+const QString captionFamily = QStringLiteral("ＭＳ Ｐゴシック");
+}
+
+void registerFontSubstitutions()
+{
+    const QStringList fallbacks{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+    QFont::insertSubstitutions(captionFamily, fallbacks);
+    QFont::insertSubstitutions(QStringLiteral("MS PGothic"), fallbacks);
+}
+
+QFont groupCaptionFont()
+{
+    registerFontSubstitutions();
+    QFont font(captionFamily);
+    font.setPointSizeF(9.75);
+    font.setWeight(QFont::Normal);
+    return font;
+}

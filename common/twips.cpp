@@ -1,0 +1,17 @@
+#include "twips.h"
+
+#include <cmath>
+#include <QWidget>
+
+int twipsToPixels(int twips, qreal logicalDpi)
+{
+    return static_cast<int>(std::lround(twips * logicalDpi / 1440.0));
+}
+
+QRect twipsRect(const QWidget &widget, int left, int top, int width, int height)
+{
+    const qreal dpiX = widget.logicalDpiX();
+    const qreal dpiY = widget.logicalDpiY();
+    return QRect(twipsToPixels(left, dpiX), twipsToPixels(top, dpiY), twipsToPixels(width, dpiX),
+                 twipsToPixels(height, dpiY));
+}

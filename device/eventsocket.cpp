@@ -1,0 +1,90 @@
+#include "eventsocket.h"
+
+#include "failure.h"
+#include "failurenumbers.h"
+
+#include <QNetworkDatagram>
+#include <QStringDecoder>
+#include <QVariant>
+
+namespace {
+// Socket error numbers, as the desktop socket control reports them.
+constexpr qint32 sckAddressInUse = 10048;
+constexpr qint32 sckAccessDenied = 10013;
+constexpr qint32 sckBindFailed = 10049;
+
+// Large enough for a burst of event datagrams that arrives while a component call blocks.
+constexpr int receiveBufferBytes = 4 * 1024 * 1024;
+} // namespace
+
+EventSocket::EventSocket(QObject *parent) : QObject(parent)
+{
+    connect(&socket_, &QUdpSocket::readyRead, this, &EventSocket::onReadyRead);
+}
+
+void EventSocket::Protocol(int protocol)
+{
+    if (protocol != sckUDPProtocol)
+        throw Failure(QStringLiteral("UDP 以外のプロトコルは使えません: %1").arg(protocol),
+                      FailureNumber::InvalidPropertyValue);
+}
+
+void EventSocket::Bind(qint32 localPort)
+{
+    if (localPort < 0 || localPort > 65535)
+        throw Failure(QStringLiteral("ポート番号が範囲 0～65535 の外です: %1").arg(localPort),
+                      FailureNumber::InvalidPropertyValue);
+    Close();
+    if (!socket_.bind(QHostAddress::Any, static_cast<quint16>(localPort),
+                      QAbstractSocket::DontShareAddress)) {
+        const QString reason = socket_.errorString();
+        const auto error = socket_.error();
+        socket_.abort();
+        const qint32 number = error == QAbstractSocket::AddressInUseError   ? sckAddressInUse
+                              : error == QAbstractSocket::SocketAccessError ? sckAccessDenied
+                                                                            : sckBindFailed;
+        throw Failure(QStringLiteral("ポート %1 を開けません: %2").arg(localPort).arg(reason),
+                      number);
+    }
+    socket_.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+                            QVariant(receiveBufferBytes));
+}
+
+void EventSocket::Close()
+{
+    socket_.abort();
+}
+
+QString EventSocket::GetData()
+{
+    QByteArray last;
+    bool any = false;
+    while (socket_.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket_.receiveDatagram();
+        if (!datagram.isValid())
+            break;
+        last = datagram.data();
+        any = true;
+        ++received_;
+    }
+    return any ? datagramText(last) : QString();
+}
+
+void EventSocket::onReadyRead()
+{
+    // A batch already drained by GetData may still leave a notification behind.
+    if (socket_.hasPendingDatagrams())
+        emit DataArrival(socket_.pendingDatagramSize());
+}
+
+QString datagramText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder shiftJis("Shift_JIS");
+    if (shiftJis.isValid())
+        return shiftJis.decode(bytes);
+    return QString::fromLatin1(bytes);
+}

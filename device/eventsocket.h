@@ -1,0 +1,47 @@
+#pragma once
+
+// The UDP socket on which the unit's event datagrams arrive. It only listens: bound to a local
+// port on every local address, it takes datagrams from any sender and never answers.
+//
+// DataArrival is raised once for each batch of waiting datagrams; GetData then drains the
+// whole batch and returns the newest datagram's text, so a burst that piles up while the UI
+// thread is blocked costs one update, and nothing stays behind unread.
+
+#include <QObject>
+#include <QUdpSocket>
+
+class EventSocket final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int sckUDPProtocol = 1;
+
+    explicit EventSocket(QObject *parent = nullptr);
+
+    // Only UDP (1) is offered; any other protocol throws Failure.
+    void Protocol(int protocol);
+    // Binds to localPort on any local address. Throws Failure when the port is outside 0 to
+    // 65535 or cannot be bound (in use, or not permitted).
+    void Bind(qint32 localPort);
+    void Close();
+    // Every waiting datagram is taken; the text of the last one is returned (UTF-8 when its
+    // bytes are valid UTF-8, otherwise Shift_JIS). Empty when nothing is waiting.
+    QString GetData();
+
+    quint16 localPort() const { return socket_.localPort(); }
+    // Datagrams taken from the socket since it was created.
+    qint64 receivedCount() const { return received_; }
+
+signals:
+    void DataArrival(qint64 bytesTotal);
+
+private:
+    void onReadyRead();
+
+    QUdpSocket socket_;
+    qint64 received_ = 0;
+};
+
+// Datagram bytes as text: UTF-8 when valid, otherwise Shift_JIS.
+QString datagramText(const QByteArray &bytes);

@@ -1,0 +1,51 @@
+#pragma once
+
+// The device control component as the panel sees it: every operation the windows call, under
+// the component's own names. Each call blocks until the unit has answered or the reply timeout
+// has passed. Results come as QVariant, because the panel takes every value through its own
+// conversion; a failed call throws Failure (description + number).
+//
+// Channels are numbered from 1. Output commands take one value per channel of their kind, and
+// -1 leaves that channel as it is.
+
+#include <QString>
+#include <QVariant>
+
+class ZD6152
+{
+public:
+    virtual ~ZD6152() = default;
+
+    // Identification texts, read from the unit.
+    virtual QVariant DevInfo1() = 0;
+    virtual QVariant DevInfo2() = 0;
+    virtual QVariant DevInfo3() = 0;
+
+    // Where the unit is. A new address or port applies from the next call on.
+    virtual void HostIP(const QString &host) = 0;
+    virtual void HostPort(qint32 port) = 0;
+
+    // Reply timeout in milliseconds; reads back the last value put.
+    virtual void TimeOut(qint32 milliseconds) = 0;
+    virtual QVariant TimeOut() = 0;
+
+    // Opens the link to the unit anew.
+    virtual void Connect() = 0;
+
+    // Fetches the unit's whole state; the channel reads below show that state.
+    virtual void GetStatus() = 0;
+
+    // Relays 1 to 4: 1 on, 0 off, -1 unchanged.
+    virtual void SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4) = 0;
+    // Analog outputs 1 and 2: 0 to 255, or -1 unchanged.
+    virtual void SetAout(qint32 aout1, qint32 aout2) = 0;
+    // PWM outputs 1 to 3: 0 to 10000, or -1 unchanged.
+    virtual void SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3) = 0;
+
+    virtual QVariant GetDi(qint32 channel) = 0;    // contact input 1 to 6: 1 = on
+    virtual QVariant GetDiCnt(qint32 channel) = 0; // pulse counter 1 to 6
+    virtual QVariant GetDo(qint32 channel) = 0;    // relay 1 to 4: 1 = on
+    virtual QVariant GetAin(qint32 channel) = 0;   // analog input 1 to 4
+    virtual QVariant GetAout(qint32 channel) = 0;  // analog output 1, 2
+    virtual QVariant GetPwm(qint32 channel) = 0;   // PWM output 1 to 3
+};

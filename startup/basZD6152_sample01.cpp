@@ -1,0 +1,34 @@
+#include "basZD6152_sample01.h"
+
+#include "frmSetEnv.h"
+
+#include <memory>
+
+QString gHostIP;
+qint32 gRemotePort = 0;
+qint16 gInterval = 0;
+qint32 gTimeOut = 0;
+qint32 gEvtRcvPort = 0;
+
+void Main(const std::function<void()> &runMainWindow)
+{
+    auto dialog = std::make_unique<frmSetEnv>();
+    dialog->mHostIP = FactoryDefault::HostIP;
+    dialog->mRemotePort = FactoryDefault::RemotePort;
+    dialog->mInterval = FactoryDefault::Interval;
+    dialog->mTimeOut = FactoryDefault::TimeOut;
+    dialog->mEvtRcvPort = FactoryDefault::EvtRcvPort;
+    dialog->exec();
+
+    if (!dialog->mFlgStatus)
+        return;
+
+    gHostIP = dialog->mHostIP;
+    gRemotePort = dialog->mRemotePort;
+    gInterval = dialog->mInterval;
+    gTimeOut = dialog->mTimeOut;
+    gEvtRcvPort = dialog->mEvtRcvPort;
+    dialog.reset();
+
+    runMainWindow();
+}
