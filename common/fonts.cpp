@@ -21,3 +21,9 @@ QFont groupCaptionFont()
     font.setWeight(QFont::Normal);
     return font;
 }
+
+QFont defaultWindowFont()
+{
+    registerFontSubstitutions();
+    return QFont(captionFamily, 9);
+}

@@ -11,3 +11,7 @@ void registerFontSubstitutions();
 
 // "ＭＳ Ｐゴシック" at 9.75 points, normal weight.
 QFont groupCaptionFont();
+
+// The windows' default font: the same face at 9 points, the desktop default the layout
+// tables were drawn for. The program sets it as the application font.
+QFont defaultWindowFont();

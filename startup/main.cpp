@@ -7,7 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    registerFontSubstitutions();
+    QApplication::setFont(defaultWindowFont());
     Main([] {
         QMainWindow frmMain;
         frmMain.setObjectName(QStringLiteral("frmMain"));
