@@ -1,0 +1,153 @@
+#include "frmSetRange.h"
+
+#include "rangecode.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int RowStep = 360; // twips from one channel row to the next
+
+constexpr std::array<qint32 frmSetRange::*, frmSetRange::Channels> codeOfChannel{
+    &frmSetRange::mAi1ch_Range, &frmSetRange::mAi2ch_Range, &frmSetRange::mAi3ch_Range,
+    &frmSetRange::mAi4ch_Range, &frmSetRange::mAi5ch_Range, &frmSetRange::mAi6ch_Range,
+    &frmSetRange::mAi7ch_Range, &frmSetRange::mAi8ch_Range};
+
+QString indexed(const char *name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+void place(QWidget *widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(twipsRect(*widget->window(), left, top, width, height));
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top,
+              int width, int height)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    place(l, left, top, width, height);
+    l->adjustSize();
+    return l;
+}
+
+QComboBox *list(QWidget *parent, const QString &name, int left, int top, int width)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    place(c, left, top, width, 300);
+    return c;
+}
+
+void fill(QComboBox *list, const QList<RangeItem> &items, int selected)
+{
+    list->clear();
+    for (const RangeItem &item : items)
+        list->addItem(item.text, item.value);
+    list->setCurrentIndex(selected);
+}
+
+} // namespace
+
+frmSetRange::frmSetRange(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmSetRange"));
+    setWindowTitle(QStringLiteral("アナログ・レンジ設定"));
+    setFixedSize(twipsRect(*this, 0, 0, 5055, 4110).size());
+
+    label(this, QStringLiteral("Label1"), QStringLiteral("レンジ"), 840, 240, 540, 180);
+    label(this, QStringLiteral("Label2"), QStringLiteral("レート"), 2820, 240, 540, 180);
+    label(this, QStringLiteral("Label3"), QStringLiteral("計測有無"), 4080, 240, 720, 180);
+
+    const QString digits = QStringLiteral("１２３４５６７８");
+    QWidget *previous = nullptr;
+    for (int i = 0; i < Channels; ++i) {
+        const int top = 480 + RowStep * i;
+        label(this, indexed("lblCh", i), QStringLiteral("Ｃｈ．") + digits[i], 300, top + 60, 480,
+              180);
+        cboRange[i] = list(this, indexed("cboRange", i), 840, top, 1815);
+        cboRate[i] = list(this, indexed("cboRate", i), 2760, top, 1275);
+        chkMeasure[i] = new QCheckBox(this);
+        chkMeasure[i]->setObjectName(indexed("chkMeasure", i));
+        place(chkMeasure[i], 4140, top, 195, 315);
+
+        for (QWidget *next :
+             {static_cast<QWidget *>(cboRange[i]), static_cast<QWidget *>(cboRate[i]),
+              static_cast<QWidget *>(chkMeasure[i])}) {
+            if (previous)
+                setTabOrder(previous, next);
+            previous = next;
+        }
+        connect(chkMeasure[i], &QCheckBox::clicked, this, [this, i] { chkMeasure_Click(i); });
+    }
+
+    cmdOk = new QPushButton(QStringLiteral("O K"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    place(cmdOk, 3000, 3660, 915, 315);
+    cmdOk->setDefault(true);
+    cmdCansel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cmdCansel->setObjectName(QStringLiteral("cmdCansel"));
+    place(cmdCansel, 4020, 3660, 915, 315);
+    setTabOrder(previous, cmdOk);
+    setTabOrder(cmdOk, cmdCansel);
+
+    connect(cmdOk, &QPushButton::clicked, this, &frmSetRange::cmdOk_Click);
+    connect(cmdCansel, &QPushButton::clicked, this, &frmSetRange::cmdCansel_Click);
+}
+
+void frmSetRange::showEvent(QShowEvent *event)
+{
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+}
+
+void frmSetRange::Form_Load()
+{
+    for (int i = 0; i < Channels; ++i) {
+        fill(cboRange[i], rangeItems(), DefaultRangeIndex);
+        fill(cboRate[i], rateItems(), DefaultRateIndex);
+        chkMeasure[i]->setChecked(true);
+        chkMeasure_Click(i);
+    }
+    cboRange[0]->setFocus();
+}
+
+void frmSetRange::chkMeasure_Click(int Index)
+{
+    const bool measured = chkMeasure[Index]->isChecked();
+    cboRange[Index]->setEnabled(measured);
+    cboRate[Index]->setEnabled(measured);
+}
+
+void frmSetRange::cmdOk_Click()
+{
+    for (int i = 0; i < Channels; ++i)
+        this->*codeOfChannel[i] =
+            rangeCode(chkMeasure[i]->isChecked(), cboRange[i]->currentData().toInt(),
+                      cboRate[i]->currentData().toInt());
+    mFlgStatus = -1;
+    QDialog::accept();
+}
+
+void frmSetRange::cmdCansel_Click()
+{
+    mFlgStatus = 0;
+    QDialog::reject();
+}
+
+void frmSetRange::reject()
+{
+    cmdCansel_Click();
+}

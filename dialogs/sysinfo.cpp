@@ -1,0 +1,66 @@
+#include "sysinfo.h"
+
+#include "failure.h"
+#include "registryvalue.h"
+#include "sysinfokeys.h"
+
+namespace {
+
+class OpenKey
+{
+public:
+    OpenKey(KeyStore &keyStore, KeyStore::Handle key) : keyStore_(keyStore), key_(key) {}
+    ~OpenKey() { keyStore_.closeKey(key_); }
+    OpenKey(const OpenKey &) = delete;
+    OpenKey &operator=(const OpenKey &) = delete;
+
+private:
+    KeyStore &keyStore_;
+    KeyStore::Handle key_;
+};
+
+} // namespace
+
+bool GetKeyValue(KeyStore &keyStore, KeyStore::Handle KeyRoot, const std::string &KeyName,
+                 const std::string &SubKeyRef, std::string &KeyVal)
+{
+    KeyStore::Handle key = 0;
+    if (keyStore.openKey(KeyRoot, KeyName, KeyStore::ReadAccess, key) != KeyStore::Success) {
+        KeyVal.clear();
+        return false;
+    }
+    const OpenKey closeOnReturn(keyStore, key);
+
+    KeyStore::Value value;
+    if (keyStore.queryValue(key, SubKeyRef, value) != KeyStore::Success) {
+        KeyVal.clear();
+        return false;
+    }
+    if (value.size == 0)
+        throw Failure(QStringLiteral("レジストリ値 '%1' にデータがありません")
+                          .arg(QString::fromLocal8Bit(SubKeyRef)),
+                      FailureNumber::InvalidProcedureCall);
+    if (std::optional<std::string> text = registryValueText(value))
+        KeyVal = std::move(*text);
+    return true;
+}
+
+bool StartSysInfo(KeyStore &keyStore)
+{
+    try {
+        std::string SysInfoPath;
+        if (GetKeyValue(keyStore, KeyStore::LocalMachine, SysInfoKeys::PathKey,
+                        SysInfoKeys::PathValue, SysInfoPath))
+            return keyStore.startProgram(SysInfoPath);
+
+        if (GetKeyValue(keyStore, KeyStore::LocalMachine, SysInfoKeys::LocationKey,
+                        SysInfoKeys::LocationValue, SysInfoPath)) {
+            const std::string program = SysInfoPath + SysInfoKeys::ProgramFile;
+            if (keyStore.isPlainFile(program))
+                return keyStore.startProgram(program);
+        }
+        return false;
+    } catch (const Failure &) {
+        return false;
+    }
+}
