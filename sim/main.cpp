@@ -1,0 +1,95 @@
+// zd6152-sim: the unit simulator as a program, for running the panel without a unit.
+
+#include "simulator.h"
+
+#include <csignal>
+#include <iostream>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <random>
+
+namespace {
+unsigned numberOption(const QCommandLineParser &parser, const QString &name, unsigned max)
+{
+    bool ok = false;
+    const uint value = parser.value(name).toUInt(&ok);
+    if (!ok || value > max) {
+        std::cerr << "zd6152-sim: --" << name.toStdString() << " must be a number from 0 to " << max
+                  << '\n';
+        std::exit(2);
+    }
+    return value;
+}
+
+void logLine(const std::string &line)
+{
+    std::cout << QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() << ' ' << line
+              << std::endl;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zd6152-sim"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Simulates a ZD6152 I/O unit: a Modbus/TCP server on the unit's register map that "
+        "sends an event datagram for each contact input change. Stops on Ctrl-C or SIGTERM."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("address"), QStringLiteral("Listen on <address> (default 127.0.0.1)."),
+         QStringLiteral("address"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("port"), QStringLiteral("Listen on TCP <port> (default 20000)."),
+         QStringLiteral("port"), QStringLiteral("20000")},
+        {QStringLiteral("event-address"),
+         QStringLiteral("Send events to loopback <address> (default 127.0.0.1)."),
+         QStringLiteral("address"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("event-port"),
+         QStringLiteral("Send events to UDP <port> (default 20001; 0 sends none)."),
+         QStringLiteral("port"), QStringLiteral("20001")},
+        {QStringLiteral("delay"), QStringLiteral("Delay every reply by <ms> (default 0)."),
+         QStringLiteral("ms"), QStringLiteral("0")},
+        {QStringLiteral("seed"),
+         QStringLiteral("Seed of the input movement (default: a random seed)."),
+         QStringLiteral("seed")},
+    });
+    parser.process(app);
+
+    SimulatorOptions options;
+    options.address = parser.value(QStringLiteral("address")).toStdString();
+    options.port = numberOption(parser, QStringLiteral("port"), 65535);
+    options.eventAddress = parser.value(QStringLiteral("event-address")).toStdString();
+    const unsigned eventPort = numberOption(parser, QStringLiteral("event-port"), 65535);
+    options.eventPort = eventPort == 0 ? std::nullopt : std::optional(eventPort);
+    options.replyDelayMs = static_cast<int>(numberOption(parser, QStringLiteral("delay"), 3600000));
+    options.seed = parser.isSet(QStringLiteral("seed"))
+                       ? numberOption(parser, QStringLiteral("seed"), UINT_MAX)
+                       : std::random_device{}();
+    options.log = logLine;
+
+    // The serving thread inherits the blocked signals, so only sigwait below takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        Simulator simulator(options);
+        logLine("listening on " + options.address + " port " + std::to_string(simulator.port()) +
+                (options.eventPort ? ", events to " + options.eventAddress + " port " +
+                                         std::to_string(*options.eventPort)
+                                   : std::string(", no events")) +
+                ", seed " + std::to_string(options.seed));
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        logLine(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+        simulator.stop();
+    } catch (const std::exception &error) {
+        std::cerr << "zd6152-sim: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,216 @@
+// Read Device Identification framing on both sides, and how it copes with malformed bytes.
+
+#include "deviceid.h"
+
+#include <QTest>
+#include <random>
+
+using Kind = DeviceIdReply::Kind;
+
+namespace {
+// A whole frame: MBAP header with the right length, then the PDU given in hex.
+QByteArray frameOf(const char *pduHex, quint16 transaction = 1, quint8 unit = 0xFF)
+{
+    const QByteArray pdu = QByteArray::fromHex(pduHex);
+    QByteArray frame;
+    for (const int byte :
+         {transaction >> 8, transaction & 0xFF, 0, 0, static_cast<int>(pdu.size() + 1) >> 8,
+          static_cast<int>(pdu.size() + 1) & 0xFF, int(unit)})
+        frame.append(static_cast<char>(byte));
+    return frame + pdu;
+}
+
+const DeviceIdObjects sampleObjects{QByteArrayLiteral("A"), QByteArrayLiteral("BC"), QByteArray()};
+} // namespace
+
+class tst_DeviceId : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void requestFrame();
+    void frameLength_data();
+    void frameLength();
+    void parsesObjectsAndExceptions();
+    void refusesMalformedReplies_data();
+    void refusesMalformedReplies();
+    void serverAnswers_data();
+    void serverAnswers();
+    void longObjectsSpreadOverReplies();
+    void survivesDamagedBytes();
+};
+
+void tst_DeviceId::requestFrame()
+{
+    QCOMPARE(deviceIdRequest(0x1234, 0xFF, DeviceId::BasicStream, 2),
+             QByteArray::fromHex("123400000005ff2b0e0102"));
+}
+
+void tst_DeviceId::frameLength_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("length");
+    QTest::newRow("six bytes: wait for more") << QByteArray::fromHex("000100000006") << 0;
+    QTest::newRow("shortest") << QByteArray::fromHex("00010000000201") << 8;
+    QTest::newRow("longest") << QByteArray::fromHex("0001000000fe01") << 260;
+    QTest::newRow("protocol id 1") << QByteArray::fromHex("00010001000601") << -1;
+    QTest::newRow("length 1") << QByteArray::fromHex("00010000000101") << -1;
+    QTest::newRow("length 255") << QByteArray::fromHex("0001000000ff01") << -1;
+    QTest::newRow("length 0xFFFF") << QByteArray::fromHex("00010000ffff01") << -1;
+}
+
+void tst_DeviceId::frameLength()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(int, length);
+    QCOMPARE(mbapFrameLength(header), length);
+}
+
+void tst_DeviceId::parsesObjectsAndExceptions()
+{
+    const DeviceIdReply objects = parseDeviceIdReply(frameOf("2b0e0181ff0202"
+                                                             "000141"
+                                                             "01024243"),
+                                                     1, 0xFF, DeviceId::BasicStream);
+    QCOMPARE(objects.kind, Kind::Objects);
+    QVERIFY(objects.moreFollows);
+    QCOMPARE(objects.nextObjectId, 2);
+    QCOMPARE(objects.objects.size(), 2u);
+    QCOMPARE(objects.objects[1], (std::pair<quint8, QByteArray>(1, "BC")));
+
+    const DeviceIdReply exception =
+        parseDeviceIdReply(frameOf("ab02"), 1, 0xFF, DeviceId::BasicStream);
+    QCOMPARE(exception.kind, Kind::Exception);
+    QCOMPARE(exception.exceptionCode, 2);
+}
+
+void tst_DeviceId::refusesMalformedReplies_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    const char *good = "2b0e01810000020001410100";
+    QVERIFY(parseDeviceIdReply(frameOf(good), 1, 0xFF, 1).kind == Kind::Objects);
+
+    QByteArray protocol = frameOf(good);
+    protocol[3] = 1;
+    QByteArray longer = frameOf(good);
+    longer[5] = static_cast<char>(longer[5] + 1);
+    QByteArray shorter = frameOf(good);
+    shorter[5] = static_cast<char>(shorter[5] - 1);
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("header only") << frameOf("").left(7);
+    QTest::newRow("other transaction") << frameOf(good, 2);
+    QTest::newRow("other unit") << frameOf(good, 1, 1);
+    QTest::newRow("protocol id 1") << protocol;
+    QTest::newRow("length field says more") << longer;
+    QTest::newRow("length field says less") << shorter;
+    QTest::newRow("other function") << frameOf("2c0e01810000020001410100");
+    QTest::newRow("other MEI type") << frameOf("2b0d01810000020001410100");
+    QTest::newRow("other read code") << frameOf("2b0e04810000020001410100");
+    QTest::newRow("more follows 0x01") << frameOf("2b0e01810100020001410100");
+    QTest::newRow("object runs past the end") << frameOf("2b0e010100000100054142");
+    QTest::newRow("more objects counted than sent") << frameOf("2b0e0181000003000141");
+    QTest::newRow("object header cut") << frameOf("2b0e018100000100");
+    QTest::newRow("trailing byte") << frameOf("2b0e0181000001000141ff");
+    QTest::newRow("PDU header cut") << frameOf("2b0e018100");
+    QTest::newRow("exception without code") << frameOf("ab");
+    QTest::newRow("exception code 0") << frameOf("ab00");
+    QTest::newRow("exception with extra byte") << frameOf("ab0200");
+}
+
+void tst_DeviceId::refusesMalformedReplies()
+{
+    QFETCH(QByteArray, frame);
+    QCOMPARE(parseDeviceIdReply(frame, 1, 0xFF, DeviceId::BasicStream).kind, Kind::Malformed);
+}
+
+void tst_DeviceId::serverAnswers_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("stream from object 0") << frameOf("2b0e0100")
+                                          << frameOf("2b0e018100000300014101024243"
+                                                     "0200");
+    QTest::newRow("stream from object 1") << frameOf("2b0e0101")
+                                          << frameOf("2b0e01810000020102424302"
+                                                     "00");
+    QTest::newRow("stream from an unknown object restarts")
+        << frameOf("2b0e0107")
+        << frameOf("2b0e018100000300014101024243"
+                   "0200");
+    QTest::newRow("one object") << frameOf("2b0e0402")
+                                << frameOf("2b0e0481000001"
+                                           "0200");
+    QTest::newRow("unknown object alone") << frameOf("2b0e0403") << frameOf("ab02");
+    QTest::newRow("read code 0") << frameOf("2b0e0000") << frameOf("ab03");
+    QTest::newRow("read code 5") << frameOf("2b0e0500") << frameOf("ab03");
+    QTest::newRow("other MEI type") << frameOf("2b0d0100") << frameOf("ab01");
+    QTest::newRow("request too long") << frameOf("2b0e010000") << frameOf("ab03");
+    QTest::newRow("request too short") << frameOf("2b0e01") << frameOf("ab03");
+    QTest::newRow("transaction and unit are echoed") << frameOf("2b0e0402", 0xBEEF, 7)
+                                                     << frameOf("2b0e0481000001"
+                                                                "0200",
+                                                                0xBEEF, 7);
+}
+
+void tst_DeviceId::serverAnswers()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QCOMPARE(answerDeviceIdRequest(request, sampleObjects).toHex(), reply.toHex());
+}
+
+void tst_DeviceId::longObjectsSpreadOverReplies()
+{
+    const DeviceIdObjects objects{QByteArray(DeviceId::MaxObjectLength, 'v'),
+                                  QByteArray(DeviceId::MaxObjectLength + 10, 'p'),
+                                  QByteArray(100, 'r')};
+    DeviceIdObjects received;
+    quint8 next = 0;
+    int requests = 0;
+    for (bool more = true; more; ++requests) {
+        const QByteArray reply =
+            answerDeviceIdRequest(deviceIdRequest(9, 0xFF, DeviceId::BasicStream, next), objects);
+        QVERIFY(reply.size() <= DeviceId::MaxAduLength);
+        const DeviceIdReply parsed = parseDeviceIdReply(reply, 9, 0xFF, DeviceId::BasicStream);
+        QCOMPARE(parsed.kind, Kind::Objects);
+        for (const auto &[id, value] : parsed.objects)
+            received[id] = value;
+        more = parsed.moreFollows;
+        next = parsed.nextObjectId;
+    }
+    QCOMPARE(requests, 3);
+    QCOMPARE(received[0], objects[0]);
+    QCOMPARE(received[1], objects[1].left(DeviceId::MaxObjectLength));
+    QCOMPARE(received[2], objects[2]);
+}
+
+void tst_DeviceId::survivesDamagedBytes()
+{
+    const QByteArray reply = frameOf("2b0e018100000300014101024243"
+                                     "0200");
+    for (qsizetype size = 0; size < reply.size(); ++size)
+        QCOMPARE(parseDeviceIdReply(reply.left(size), 1, 0xFF, 1).kind, Kind::Malformed);
+
+    std::mt19937 random(6152);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray damaged = round % 2 ? reply : frameOf("2b0e0100");
+        const int changes = 1 + round % 4;
+        for (int i = 0; i < changes; ++i)
+            damaged[byte(random) % damaged.size()] = static_cast<char>(byte(random));
+        damaged.truncate(damaged.size() - round % 3);
+        const DeviceIdReply parsed = parseDeviceIdReply(damaged, 1, 0xFF, 1);
+        if (parsed.kind == Kind::Objects)
+            for (const auto &object : parsed.objects)
+                QVERIFY(object.second.size() < damaged.size());
+        const QByteArray answer = answerDeviceIdRequest(damaged, sampleObjects);
+        if (damaged.size() > DeviceId::MbapHeaderLength)
+            QCOMPARE(mbapFrameLength(answer), answer.size());
+        else
+            QVERIFY(answer.isEmpty() && exceptionFrame(damaged, 1).isEmpty());
+    }
+}
+
+QTEST_APPLESS_MAIN(tst_DeviceId)
+#include "tst_deviceid.moc"
