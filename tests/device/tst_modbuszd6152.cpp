@@ -1,0 +1,540 @@
+// The Modbus/TCP component against the in-process simulator over loopback: every operation,
+// the request count of a refresh, each fault with its failure and the recovery after it.
+
+#include "devicefailure.h"
+#include "failure.h"
+#include "modbuszd6152.h"
+#include "simulator.h"
+
+#include <netinet/in.h>
+#include <QTcpServer>
+#include <QTest>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using Fault = SimulatorFault::Kind;
+
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+std::unique_ptr<Simulator> startSimulator(const std::string &address = "127.0.0.1")
+{
+    SimulatorOptions options;
+    options.address = address;
+    options.port = 0;
+    options.eventPort.reset();
+    options.moving = false;
+    return std::make_unique<Simulator>(options);
+}
+
+std::unique_ptr<ModbusZD6152> componentFor(unsigned port, qint32 timeout = 2000,
+                                           const QString &host = QStringLiteral("127.0.0.1"))
+{
+    auto component = std::make_unique<ModbusZD6152>();
+    component->HostIP(host);
+    component->HostPort(static_cast<qint32>(port));
+    component->TimeOut(timeout);
+    return component;
+}
+
+// The failure number a call throws, or 0 when it succeeds.
+template<class Call> qint32 failureOf(Call &&call)
+{
+    try {
+        call();
+    } catch (const Failure &failure) {
+        return failure.number();
+    }
+    return 0;
+}
+
+// A loopback port on which nothing listens.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+enum class Operation
+{
+    GetStatus,
+    DevInfo,
+    SetDo,
+    SetAout,
+    SetPwm
+};
+
+void run(ModbusZD6152 &component, Operation operation)
+{
+    qint32 on = 1, unchanged = -1;
+    switch (operation) {
+    case Operation::GetStatus:
+        component.GetStatus();
+        break;
+    case Operation::DevInfo:
+        component.DevInfo1();
+        break;
+    case Operation::SetDo:
+        component.SetDo(unchanged, on, unchanged, unchanged);
+        break;
+    case Operation::SetAout:
+        component.SetAout(-1, 17);
+        break;
+    case Operation::SetPwm:
+        component.SetPwm(4321, -1, -1);
+        break;
+    }
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class tst_ModbusZD6152 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void readsEveryChannel();
+    void writesOutputs();
+    void unchangedMarkerTouchesNothing();
+    void setDoShowsNewStatesWithoutGetStatus();
+    void refreshCostsOneRequest();
+    void identificationTexts_data();
+    void identificationTexts();
+    void faultFailsOneCallThenRecovers_data();
+    void faultFailsOneCallThenRecovers();
+    void unitClosingTheLinkFailsOneCall();
+    void refusedConnectionFails();
+    void connectTimeOut();
+    void badArgumentsSendNothing_data();
+    void badArgumentsSendNothing();
+    void timeOutReadsBackAsPut_data();
+    void timeOutReadsBackAsPut();
+    void channelReadsNeedAStatus();
+    void hostNamesAndIpv6();
+
+private:
+    std::unique_ptr<Simulator> sim_;
+};
+
+void tst_ModbusZD6152::init()
+{
+    sim_ = startSimulator();
+}
+
+void tst_ModbusZD6152::readsEveryChannel()
+{
+    const std::array<qint16, 4> ain{-123, 20000, 0, -10000};
+    const std::array<qint32, 6> counters{0, 1, 65536, 0x12345678, 2147483647, 99};
+    for (int i = 0; i < 4; ++i)
+        sim_->setAnalogInput(i + 1, ain[i]);
+    for (int i = 0; i < 6; ++i)
+        sim_->setCounter(i + 1, counters[i]);
+    sim_->setContactInput(2, true);
+    sim_->setContactInput(6, true);
+
+    const auto component = componentFor(sim_->port());
+    component->GetStatus();
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(component->GetAin(i + 1), QVariant(qint32(ain[i])));
+    const std::array<qint32, 6> di{0, 1, 0, 0, 0, 1};
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(component->GetDi(i + 1), QVariant(di[i]));
+        // The rising edges just made count as well.
+        QCOMPARE(component->GetDiCnt(i + 1), QVariant(counters[i] + di[i]));
+    }
+    for (int i = 1; i <= 4; ++i)
+        QCOMPARE(component->GetDo(i), QVariant(0));
+    QCOMPARE(component->GetAout(2), QVariant(0));
+    QCOMPARE(component->GetPwm(3), QVariant(0));
+    QCOMPARE(component->DevInfo1(), QVariant(QStringLiteral("zd6152-sim")));
+    QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
+    QCOMPARE(component->DevInfo3(), QVariant(QStringLiteral("1.0.0")));
+    QCOMPARE(component->TimeOut(), QVariant(2000));
+}
+
+void tst_ModbusZD6152::writesOutputs()
+{
+    const auto component = componentFor(sim_->port());
+    qint32 on = 1, off = 0, unchanged = -1;
+    component->SetDo(on, unchanged, on, unchanged);
+    component->SetDo(off, unchanged, unchanged, on);
+    component->SetAout(255, 0);
+    component->SetAout(-1, 128);
+    component->SetPwm(0, 10000, 1);
+    QCOMPARE(sim_->image().relay, (std::array<quint8, 4>{0, 0, 1, 1}));
+    QCOMPARE(sim_->image().aout, (std::array<quint16, 2>{255, 128}));
+    QCOMPARE(sim_->image().pwm, (std::array<quint16, 3>{0, 10000, 1}));
+
+    component->GetStatus();
+    QCOMPARE(component->GetDo(3), QVariant(1));
+    QCOMPARE(component->GetAout(1), QVariant(255));
+    QCOMPARE(component->GetAout(2), QVariant(128));
+    QCOMPARE(component->GetPwm(2), QVariant(10000));
+    QCOMPARE(component->GetPwm(3), QVariant(1));
+}
+
+void tst_ModbusZD6152::unchangedMarkerTouchesNothing()
+{
+    const auto component = componentFor(sim_->port());
+    qint32 on = 1, unchanged = -1;
+    component->SetDo(on, on, on, on);
+    component->SetAout(10, 20);
+    component->SetPwm(30, 40, 50);
+    const StatusImage before = sim_->image();
+
+    qint64 requests = sim_->requestCount();
+    component->SetAout(-1, -1);
+    component->SetPwm(-1, -1, -1);
+    QCOMPARE(sim_->requestCount(), requests);
+
+    component->SetDo(unchanged, unchanged, unchanged, unchanged);
+    QCOMPARE(sim_->requestCount(), requests + 1); // the relays are only read back
+    QCOMPARE(sim_->image(), before);
+
+    qint32 off = 0;
+    requests = sim_->requestCount();
+    component->SetDo(unchanged, off, unchanged, unchanged);
+    component->SetAout(-1, 0);
+    component->SetPwm(-1, -1, 0);
+    QCOMPARE(sim_->requestCount(), requests + 4); // one write each, and the relay read-back
+    QCOMPARE(sim_->image().relay, (std::array<quint8, 4>{1, 0, 1, 1}));
+    QCOMPARE(sim_->image().aout, (std::array<quint16, 2>{10, 0}));
+    QCOMPARE(sim_->image().pwm, (std::array<quint16, 3>{30, 40, 0}));
+    QCOMPARE(unchanged, -1);
+    QCOMPARE(off, 0);
+}
+
+void tst_ModbusZD6152::setDoShowsNewStatesWithoutGetStatus()
+{
+    const auto component = componentFor(sim_->port());
+    component->GetStatus();
+    qint32 on = 1, unchanged = -1;
+    component->SetDo(unchanged, unchanged, on, unchanged);
+    QCOMPARE(component->GetDo(3), QVariant(1));
+    QCOMPARE(component->GetDo(1), QVariant(0));
+
+    // Another master switches relay 1: the next read-back shows it as well.
+    const auto other = componentFor(sim_->port());
+    other->SetDo(on, unchanged, unchanged, unchanged);
+    component->SetDo(unchanged, unchanged, unchanged, on);
+    for (int channel = 1; channel <= 4; ++channel)
+        QCOMPARE(component->GetDo(channel), QVariant(channel == 2 ? 0 : 1));
+}
+
+void tst_ModbusZD6152::refreshCostsOneRequest()
+{
+    const auto component = componentFor(sim_->port());
+    component->Connect();
+    const qint64 start = sim_->requestCount();
+    component->DevInfo1();
+    component->DevInfo2();
+    component->DevInfo3();
+    QCOMPARE(sim_->requestCount(), start + 1); // the identification is read once
+
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        const qint64 before = sim_->requestCount();
+        component->GetStatus();
+        component->DevInfo1();
+        component->DevInfo2();
+        component->DevInfo3();
+        for (int channel = 1; channel <= 6; ++channel)
+            component->GetDi(channel);
+        for (int channel = 1; channel <= 6; ++channel)
+            component->GetDiCnt(channel);
+        for (int channel = 1; channel <= 4; ++channel)
+            component->GetDo(channel);
+        for (int channel = 1; channel <= 4; ++channel)
+            component->GetAin(channel);
+        for (int channel = 1; channel <= 2; ++channel)
+            component->GetAout(channel);
+        for (int channel = 1; channel <= 3; ++channel)
+            component->GetPwm(channel);
+        QCOMPARE(sim_->requestCount(), before + 1);
+    }
+}
+
+void tst_ModbusZD6152::identificationTexts_data()
+{
+    QTest::addColumn<QByteArray>("vendor");
+    QTest::addColumn<QByteArray>("product");
+    QTest::addColumn<QByteArray>("revision");
+    QTest::addColumn<QString>("vendorText");
+    QTest::addColumn<int>("requests");
+    const QByteArray longest(DeviceId::MaxObjectLength, 'x');
+    QTest::newRow("all empty") << QByteArray() << QByteArray() << QByteArray() << QString() << 1;
+    QTest::newRow("all of the largest length")
+        << longest << longest << longest << QString::fromLatin1(longest) << 3;
+    QTest::newRow("UTF-8") << QByteArray("電子 ユニット") << QByteArray("ZD6152")
+                           << QByteArray("2.1") << QStringLiteral("電子 ユニット") << 1;
+    QTest::newRow("Shift_JIS") << QByteArray("\x83\x65\x83\x58\x83\x67") << QByteArray("P")
+                               << QByteArray("R") << QStringLiteral("テスト") << 1;
+}
+
+void tst_ModbusZD6152::identificationTexts()
+{
+    QFETCH(QByteArray, vendor);
+    QFETCH(QByteArray, product);
+    QFETCH(QByteArray, revision);
+    QFETCH(QString, vendorText);
+    QFETCH(int, requests);
+    sim_->setIdentification({vendor, product, revision});
+    const auto component = componentFor(sim_->port());
+    component->Connect();
+    const qint64 before = sim_->requestCount();
+    QCOMPARE(component->DevInfo1().toString(), vendorText);
+    QCOMPARE(component->DevInfo2().toString(), QString::fromUtf8(product));
+    QCOMPARE(component->DevInfo3().toString(), QString::fromUtf8(revision));
+    QCOMPARE(sim_->requestCount(), before + requests);
+}
+
+void tst_ModbusZD6152::faultFailsOneCallThenRecovers_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("exceptionCode");
+    QTest::addColumn<qint32>("number");
+    using O = Operation;
+    const qint32 exception = DeviceFailure::DeviceExceptionBase;
+    QTest::newRow("late status") << O::GetStatus << Fault::Delay << 0 << DeviceFailure::TimedOut;
+    QTest::newRow("late identification")
+        << O::DevInfo << Fault::Delay << 0 << DeviceFailure::TimedOut;
+    QTest::newRow("late relay write") << O::SetDo << Fault::Delay << 0 << DeviceFailure::TimedOut;
+    QTest::newRow("dropped status") << O::GetStatus << Fault::Drop << 0 << DeviceFailure::TimedOut;
+    QTest::newRow("dropped PWM write") << O::SetPwm << Fault::Drop << 0 << DeviceFailure::TimedOut;
+    QTest::newRow("closed on status")
+        << O::GetStatus << Fault::Close << 0 << DeviceFailure::ConnectionLost;
+    QTest::newRow("closed on identification")
+        << O::DevInfo << Fault::Close << 0 << DeviceFailure::ConnectionLost;
+    QTest::newRow("closed on analog write")
+        << O::SetAout << Fault::Close << 0 << DeviceFailure::ConnectionLost;
+    QTest::newRow("exception 2 on status")
+        << O::GetStatus << Fault::Exception << 2 << exception + 2;
+    QTest::newRow("exception 4 on identification")
+        << O::DevInfo << Fault::Exception << 4 << exception + 4;
+    QTest::newRow("exception 6 on relay write")
+        << O::SetDo << Fault::Exception << 6 << exception + 6;
+    QTest::newRow("exception 11 on PWM write")
+        << O::SetPwm << Fault::Exception << 11 << exception + 11;
+    QTest::newRow("malformed status")
+        << O::GetStatus << Fault::Malformed << 0 << DeviceFailure::BadData;
+    QTest::newRow("malformed identification")
+        << O::DevInfo << Fault::Malformed << 0 << DeviceFailure::BadData;
+    QTest::newRow("malformed relay write")
+        << O::SetDo << Fault::Malformed << 0 << DeviceFailure::BadData;
+    QTest::newRow("malformed analog write")
+        << O::SetAout << Fault::Malformed << 0 << DeviceFailure::BadData;
+    QTest::newRow("truncated status")
+        << O::GetStatus << Fault::Truncated << 0 << DeviceFailure::TimedOut;
+    QTest::newRow("truncated identification")
+        << O::DevInfo << Fault::Truncated << 0 << DeviceFailure::TimedOut;
+}
+
+void tst_ModbusZD6152::faultFailsOneCallThenRecovers()
+{
+    QFETCH(Operation, operation);
+    QFETCH(Fault, fault);
+    QFETCH(int, exceptionCode);
+    QFETCH(qint32, number);
+    const auto component = componentFor(sim_->port(), 300);
+    component->GetStatus();
+    component->Connect(); // the identification is read again on the next DevInfo
+
+    sim_->injectFault({fault, 1000, static_cast<quint8>(exceptionCode)});
+    try {
+        run(*component, operation);
+        QFAIL("the faulty reply did not fail the call");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.number(), number);
+        QVERIFY(!failure.description().isEmpty());
+        if (exceptionCode != 0)
+            QVERIFY(failure.description().contains(QString::number(exceptionCode)));
+    }
+    QCOMPARE(failureOf([&] { run(*component, operation); }), 0);
+    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
+    QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
+}
+
+void tst_ModbusZD6152::unitClosingTheLinkFailsOneCall()
+{
+    const auto component = componentFor(sim_->port());
+    component->GetStatus();
+    QTRY_COMPARE(sim_->clientCount(), 1);
+    sim_->closeClients();
+    QTRY_COMPARE(sim_->clientCount(), 0);
+    QCOMPARE(failureOf([&] { component->GetStatus(); }), DeviceFailure::ConnectionLost);
+    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
+    QCOMPARE(component->DevInfo3(), QVariant(QStringLiteral("1.0.0")));
+}
+
+void tst_ModbusZD6152::refusedConnectionFails()
+{
+    const auto component = componentFor(closedPort());
+    QCOMPARE(failureOf([&] { component->GetStatus(); }), DeviceFailure::ConnectionRefused);
+    QCOMPARE(failureOf([&] { component->Connect(); }), DeviceFailure::ConnectionRefused);
+    qint32 on = 1;
+    QCOMPARE(failureOf([&] { component->SetDo(on, on, on, on); }),
+             DeviceFailure::ConnectionRefused);
+
+    // Pointed at the unit, the same component works.
+    component->HostPort(static_cast<qint32>(sim_->port()));
+    component->Connect();
+    QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
+}
+
+void tst_ModbusZD6152::connectTimeOut()
+{
+    // A listener that never accepts: once its queue is full, further connects get no answer.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QVERIFY(bind(listener, reinterpret_cast<sockaddr *>(&address), length) == 0);
+    QVERIFY(listen(listener, 0) == 0);
+    getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        ::connect(fillers.back(), reinterpret_cast<sockaddr *>(&address), length);
+    }
+    const auto component = componentFor(ntohs(address.sin_port), 300);
+    const qint32 number = failureOf([&] { component->Connect(); });
+    for (const int filler : fillers)
+        ::close(filler);
+    ::close(listener);
+    QCOMPARE(number, DeviceFailure::TimedOut);
+}
+
+void tst_ModbusZD6152::badArgumentsSendNothing_data()
+{
+    QTest::addColumn<int>("call");
+    const char *names[] = {"GetDi(0)",      "GetDi(7)",       "GetDiCnt(0)", "GetDiCnt(7)",
+                           "GetDo(0)",      "GetDo(5)",       "GetAin(0)",   "GetAin(5)",
+                           "GetAout(0)",    "GetAout(3)",     "GetPwm(0)",   "GetPwm(4)",
+                           "SetDo relay 2", "SetDo relay -2", "SetAout 256", "SetAout -2",
+                           "SetPwm 10001",  "SetPwm -5",      "TimeOut 0",   "TimeOut -1",
+                           "empty host",    "port 0",         "port 65536",  "host with NUL"};
+    for (int call = 0; call < int(std::size(names)); ++call)
+        QTest::newRow(names[call]) << call;
+}
+
+void tst_ModbusZD6152::badArgumentsSendNothing()
+{
+    QFETCH(int, call);
+    const auto component = componentFor(sim_->port());
+    component->GetStatus();
+    const qint64 before = sim_->requestCount();
+    const StatusImage image = sim_->image();
+    qint32 on = 1, two = 2, minusTwo = -2;
+    const std::function<void()> calls[] = {
+        [&] { component->GetDi(0); },
+        [&] { component->GetDi(7); },
+        [&] { component->GetDiCnt(0); },
+        [&] { component->GetDiCnt(7); },
+        [&] { component->GetDo(0); },
+        [&] { component->GetDo(5); },
+        [&] { component->GetAin(0); },
+        [&] { component->GetAin(5); },
+        [&] { component->GetAout(0); },
+        [&] { component->GetAout(3); },
+        [&] { component->GetPwm(0); },
+        [&] { component->GetPwm(4); },
+        [&] { component->SetDo(on, two, on, on); },
+        [&] { component->SetDo(on, on, on, minusTwo); },
+        [&] { component->SetAout(256, -1); },
+        [&] { component->SetAout(1, -2); },
+        [&] { component->SetPwm(-1, -1, 10001); },
+        [&] { component->SetPwm(-5, 1, 1); },
+        [&] {
+            component->TimeOut(0);
+            component->Connect();
+        },
+        [&] {
+            component->TimeOut(-1);
+            component->Connect();
+        },
+        [&] {
+            component->HostIP(QString());
+            component->GetStatus();
+        },
+        [&] {
+            component->HostPort(0);
+            component->GetStatus();
+        },
+        [&] {
+            component->HostPort(65536);
+            component->SetDo(on, on, on, on);
+        },
+        [&] {
+            component->HostIP(QString::fromUtf8("127.0.0.1\0x", 11));
+            component->SetAout(1, 1);
+        },
+    };
+    QCOMPARE(failureOf(calls[call]), DeviceFailure::InvalidArgument);
+    QCOMPARE(sim_->requestCount(), before);
+    QCOMPARE(sim_->image(), image);
+}
+
+void tst_ModbusZD6152::timeOutReadsBackAsPut_data()
+{
+    QTest::addColumn<qint32>("timeout");
+    QTest::addColumn<qint32>("number");
+    QTest::newRow("0") << 0 << DeviceFailure::InvalidArgument;
+    QTest::newRow("-5") << -5 << DeviceFailure::InvalidArgument;
+    QTest::newRow("smallest") << std::numeric_limits<qint32>::min()
+                              << DeviceFailure::InvalidArgument;
+    QTest::newRow("1") << 1 << 0;
+    QTest::newRow("1500") << 1500 << 0;
+    QTest::newRow("largest") << std::numeric_limits<qint32>::max() << 0;
+}
+
+void tst_ModbusZD6152::timeOutReadsBackAsPut()
+{
+    QFETCH(qint32, timeout);
+    QFETCH(qint32, number);
+    const auto component = componentFor(sim_->port());
+    component->GetStatus();
+    component->TimeOut(timeout);
+    QCOMPARE(component->TimeOut(), QVariant(timeout));
+    // An open link keeps working with a new timeout; a timeout of 0 or less opens none.
+    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
+    QCOMPARE(failureOf([&] { component->Connect(); }), number);
+    QCOMPARE(failureOf([&] { component->GetStatus(); }), number);
+    QCOMPARE(component->TimeOut(), QVariant(timeout));
+    component->TimeOut(2000);
+    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
+}
+
+void tst_ModbusZD6152::channelReadsNeedAStatus()
+{
+    const auto component = componentFor(sim_->port());
+    QCOMPARE(failureOf([&] { component->GetDi(1); }), DeviceFailure::NoStatus);
+    QCOMPARE(failureOf([&] { component->GetDo(1); }), DeviceFailure::NoStatus);
+    QCOMPARE(sim_->requestCount(), 0);
+    qint32 on = 1, unchanged = -1;
+    component->SetDo(on, unchanged, unchanged, unchanged);
+    QCOMPARE(component->GetDo(1), QVariant(1));
+    QCOMPARE(failureOf([&] { component->GetAin(1); }), DeviceFailure::NoStatus);
+}
+
+void tst_ModbusZD6152::hostNamesAndIpv6()
+{
+    const auto byName = componentFor(sim_->port(), 2000, QStringLiteral("localhost"));
+    QCOMPARE(failureOf([&] { byName->GetStatus(); }), 0);
+
+    std::unique_ptr<Simulator> ipv6;
+    try {
+        ipv6 = startSimulator("::1");
+    } catch (const std::exception &error) {
+        QSKIP(qPrintable(QStringLiteral("no IPv6 loopback here: ") + error.what()));
+    }
+    const auto component = componentFor(ipv6->port(), 2000, QStringLiteral("::1"));
+    component->GetStatus();
+    QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
+}
+
+QTEST_GUILESS_MAIN(tst_ModbusZD6152)
+#include "tst_modbuszd6152.moc"
