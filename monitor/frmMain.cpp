@@ -1,0 +1,119 @@
+// The main window's start, File > Exit, the modal run, the event box and the status line.
+
+#include "frmMain.h"
+
+#include "basZD6152_sample01.h"
+#include "eventsocket.h"
+#include "failure.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+frmMain::frmMain(std::unique_ptr<ZD6152> component, KeyStore &keyStore,
+                 std::function<void()> endProgram, QWidget *parent)
+    : QMainWindow(parent), ZD61521(std::move(component)), keyStore_(keyStore),
+      endProgram_(std::move(endProgram)), Winsock1(new EventSocket(this)),
+      tmrDateGet(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    Winsock1->setObjectName(QStringLiteral("Winsock1"));
+    tmrDateGet->setObjectName(QStringLiteral("tmrDateGet"));
+    tmrDateGet->setInterval(0);
+
+    buildControls();
+    buildMenus();
+
+    connect(mnuFileEnd, &QAction::triggered, this, &frmMain::mnuFileEnd_Click);
+    connect(Winsock1, &EventSocket::DataArrival, this, &frmMain::Winsock1_DataArrival);
+    connectRefresh();
+    connectOutputs();
+    connectSettings();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+    QMainWindow::showEvent(event);
+}
+
+// The close box closes the window and nothing else; showModal then returns.
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted() && modalLoop_)
+        modalLoop_->quit();
+}
+
+// Runs once, before the window is first drawn. It says nothing to the unit: the component
+// only receives its settings, and polling stays off. A setting the component refuses or an
+// event port that cannot be bound does not stop the window from opening: the status line
+// shows the failure instead (the other steps still run).
+void frmMain::Form_Load()
+{
+    const auto clear = [](const auto &labels) {
+        for (QLabel *label : labels)
+            label->clear();
+    };
+    clear(lblAinVal);
+    clear(lblDiVal);
+    clear(lblDiCnt);
+    clear(lblDoVal);
+
+    try {
+        ZD61521->HostIP(gHostIP);
+        ZD61521->HostPort(gRemotePort);
+        ZD61521->TimeOut(gTimeOut);
+    } catch (const Failure &failure) {
+        showStatus(errorLine(failure));
+    }
+    try {
+        OpenEventSocket();
+    } catch (const Failure &failure) {
+        showStatus(errorLine(failure));
+    }
+    cmdGet->setFocus();
+}
+
+void frmMain::OpenEventSocket()
+{
+    Winsock1->Protocol(EventSocket::sckUDPProtocol);
+    Winsock1->Bind(gEvtRcvPort);
+}
+
+void frmMain::showStatus(const QString &text)
+{
+    sbrPanel1->setText(text);
+}
+
+// Ends the program at once. Polling stops first, so no refresh runs while it winds down.
+void frmMain::mnuFileEnd_Click()
+{
+    tmrDateGet->stop();
+    endProgram_();
+}
+
+// Each datagram's text replaces the whole content of the event box.
+void frmMain::Winsock1_DataArrival()
+{
+    Text6->setPlainText(Winsock1->GetData());
+}

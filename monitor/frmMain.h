@@ -1,0 +1,108 @@
+#pragma once
+
+// The main window: every channel of the unit in labelled groups, the relay buttons, the
+// output sliders with their number boxes, the event box and the status line. It owns the
+// component instance, the event socket, the polling timer and the status bar.
+//
+// The window's behaviour is split by concern: layout and start (frmMain.cpp,
+// frmMain_layout.cpp), the status refresh and polling (frmMain_refresh.cpp), the output
+// commands (frmMain_output.cpp) and the settings change (frmMain_settings.cpp).
+
+#include "zd6152.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <QMainWindow>
+
+class EventSocket;
+class KeyStore;
+class QAction;
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+class frmMain final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // endProgram ends the whole program at once (File > Exit); tests pass their own.
+    frmMain(std::unique_ptr<ZD6152> component, KeyStore &keyStore, std::function<void()> endProgram,
+            QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Shows the window modally and returns when it has been closed.
+    void showModal();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Lets the tests call RefreshStatus with any flag and run one polling tick.
+    friend class frmMainTestAccess;
+
+    // Layout and start.
+    void buildControls();
+    void buildMenus();
+    void Form_Load();
+    void OpenEventSocket();
+    void showStatus(const QString &text);
+    void mnuFileEnd_Click();
+    void Winsock1_DataArrival();
+
+    // Status refresh and polling.
+    void connectRefresh();
+    void RefreshStatus(qint16 SetSliders);
+    void cmdGet_Click();
+    void tmrDateGet_Timer();
+    void mnuSetupTimer_Click();
+    void StartPolling();
+
+    // Output commands.
+    void connectOutputs();
+    void cmdDoOn_Click(int Index);
+    void cmdDoOff_Click(int Index);
+    void SetRelay(int Index, qint32 command);
+    void Slider_Scroll(int Index);
+    void Slider_Change(int Index);
+
+    // Settings change.
+    void connectSettings();
+    void mnuSetupEnv_Click();
+    void ConnectDevice();
+
+    std::unique_ptr<ZD6152> ZD61521;
+    KeyStore &keyStore_;
+    std::function<void()> endProgram_;
+
+    EventSocket *Winsock1;
+    QTimer *tmrDateGet;
+    QLabel *sbrPanel1; // panel 1 of sbrMain: the status line
+
+    std::array<QLabel *, 4> lblAinVal;
+    std::array<QLabel *, 6> lblDiVal;
+    std::array<QLabel *, 6> lblDiCnt;
+    std::array<QLabel *, 4> lblDoVal;
+    std::array<QPushButton *, 4> cmdDoOn;
+    std::array<QPushButton *, 4> cmdDoOff;
+    QPushButton *cmdGet;
+    // Slider[0] is Slider1 ... Slider[4] is Slider5; Text[i] is the number box of Slider[i].
+    std::array<QSlider *, 5> Slider;
+    std::array<QLineEdit *, 5> Text;
+    QPlainTextEdit *Text6;
+
+    QAction *mnuFileEnd;
+    QAction *mnuSetupEnv;
+    QAction *mnuSetupRange;
+    QAction *mnuSetupTimer;
+    QAction *mnuHelpAbout;
+
+    bool loaded_ = false;
+    QEventLoop *modalLoop_ = nullptr;
+};

@@ -1,0 +1,305 @@
+// The main window's controls and menus, placed from one table in twips.
+
+#include "frmMain.h"
+
+#include "fonts.h"
+#include "twips.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+
+namespace {
+
+struct Box
+{
+    int left, top, width, height;
+};
+
+struct Spot
+{
+    int left, top;
+};
+
+// Positions from the client area's top-left corner (below the menu bar), in twips. Captions
+// and channel labels size themselves to their text and carry only a position.
+namespace layout {
+constexpr int clientWidth = 6840;
+constexpr int clientHeight = 7335;
+constexpr int statusBarHeight = 255;
+
+constexpr Spot ainCaption{300, 180}, diCaption{300, 1080}, diCntCaption{300, 1920},
+    doCaption{300, 2820}, aoutCaption{3420, 2820}, pwmCaption{300, 4440}, eventCaption{360, 5955};
+
+constexpr std::array<Spot, 4> ainChannel{{{660, 420}, {1740, 420}, {2760, 420}, {3780, 420}}};
+constexpr std::array<Box, 4> lblAinVal{
+    {{480, 600, 795, 270}, {1560, 600, 795, 270}, {2580, 600, 795, 285}, {3600, 600, 795, 285}}};
+
+constexpr std::array<int, 6> diLefts{720, 1380, 2040, 2700, 3360, 4020};
+constexpr int diChannelTop = 1380, lblDiValTop = 1620, lblDiValWidth = 480, lblDiValHeight = 180;
+
+constexpr std::array<Spot, 6> diCntChannel{
+    {{735, 2160}, {1755, 2160}, {2775, 2160}, {3795, 2160}, {4800, 2160}, {5805, 2160}}};
+constexpr std::array<Box, 6> lblDiCnt{{{480, 2340, 915, 270},
+                                       {1500, 2340, 915, 270},
+                                       {2520, 2340, 915, 285},
+                                       {3540, 2340, 915, 285},
+                                       {4560, 2340, 915, 285},
+                                       {5580, 2340, 915, 285}}};
+
+constexpr std::array<int, 4> doLefts{480, 1140, 1800, 2460};
+constexpr int doChannelTop = 3120, lblDoValTop = 3360, lblDoValWidth = 480, lblDoValHeight = 180;
+constexpr int cmdDoOnTop = 3600, cmdDoOffTop = 3900, cmdDoWidth = 555, cmdDoHeight = 300;
+
+constexpr Box cmdGet{5280, 480, 1035, 495};
+
+constexpr std::array<Box, 5> Slider{{{3480, 3240, 1935, 495},
+                                     {3480, 3960, 1935, 495},
+                                     {360, 4800, 1935, 495},
+                                     {2520, 4800, 1935, 495},
+                                     {4680, 4800, 1935, 495}}};
+constexpr std::array<Box, 5> Text{{{5640, 3360, 855, 270},
+                                   {5640, 4080, 855, 270},
+                                   {1440, 5400, 735, 270},
+                                   {3600, 5400, 735, 270},
+                                   {5760, 5400, 735, 270}}};
+constexpr std::array<Spot, 2> aoutChannel{{{5760, 3120}, {5760, 3840}}};
+constexpr std::array<Spot, 3> pwmChannel{{{840, 5460}, {3000, 5460}, {5160, 5460}}};
+
+constexpr Box Text6{480, 6240, 6015, 615};
+} // namespace layout
+
+struct SliderScale
+{
+    int maximum, tickInterval;
+};
+// Slider1 and Slider2 drive the analog outputs, Slider3 to Slider5 the PWM outputs.
+constexpr std::array<SliderScale, 5> sliderScale{
+    {{255, 16}, {255, 16}, {10000, 500}, {10000, 500}, {10000, 500}}};
+constexpr int sliderSingleStep = 1;
+constexpr int sliderPageStep = 5;
+
+const QColor lightGrey(224, 224, 224);
+
+QString arrayName(const char *name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+// "Ｃｈ．１" to "Ｃｈ．６", in full-width characters.
+QString channelText(int channel)
+{
+    return QStringLiteral("Ｃｈ．") + QChar(u'０' + channel);
+}
+
+void place(QWidget *widget, const Box &b)
+{
+    widget->setGeometry(twipsRect(*widget->window(), b.left, b.top, b.width, b.height));
+}
+
+QLabel *autoSizeLabel(QWidget *parent, const QString &name, const QString &text, const Spot &s)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->move(twipsRect(*parent->window(), s.left, s.top, 0, 0).topLeft());
+    label->adjustSize();
+    return label;
+}
+
+QLabel *caption(QWidget *parent, const char *name, const QString &text, const Spot &s)
+{
+    QLabel *label = autoSizeLabel(parent, QLatin1String(name), text, s);
+    label->setFont(groupCaptionFont());
+    label->adjustSize();
+    return label;
+}
+
+void channelLabel(QWidget *parent, const char *name, int index, const Spot &s)
+{
+    autoSizeLabel(parent, arrayName(name, index), channelText(index + 1), s);
+}
+
+enum class Look
+{
+    Number, // white, single-line border, right-aligned
+    State   // light grey, no border, centred
+};
+
+// designText only fixes the look in the layout: the start empties every value label.
+QLabel *valueLabel(QWidget *parent, const char *name, int index, Look look,
+                   const QString &designText, const Box &b)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(arrayName(name, index));
+    label->setTextFormat(Qt::PlainText);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, look == Look::Number ? QColor(Qt::white) : lightGrey);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    if (look == Look::Number) {
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    } else {
+        label->setAlignment(Qt::AlignCenter);
+    }
+    label->setText(designText);
+    place(label, b);
+    return label;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, const Box &b)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    place(button, b);
+    return button;
+}
+
+} // namespace
+
+void frmMain::buildControls()
+{
+    setWindowTitle(QStringLiteral("ZD6152サンプル"));
+    // Fixed border with the close box, no minimize or maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    client->setFixedSize(
+        twipsRect(*this, 0, 0, layout::clientWidth, layout::clientHeight - layout::statusBarHeight)
+            .size());
+
+    caption(client, "lblAinCaption", QStringLiteral("<アナログ入力>"), layout::ainCaption);
+    for (int i = 0; i < 4; ++i) {
+        channelLabel(client, "lblAinCh", i, layout::ainChannel[i]);
+        lblAinVal[i] = valueLabel(client, "lblAinVal", i, Look::Number, QStringLiteral("999,999"),
+                                  layout::lblAinVal[i]);
+    }
+
+    caption(client, "lblDiCaption", QStringLiteral("<接点入力>"), layout::diCaption);
+    for (int i = 0; i < 6; ++i) {
+        const int left = layout::diLefts[i];
+        channelLabel(client, "lblDiCh", i, {left, layout::diChannelTop});
+        lblDiVal[i] =
+            valueLabel(client, "lblDiVal", i, Look::State, QStringLiteral("OFF"),
+                       {left, layout::lblDiValTop, layout::lblDiValWidth, layout::lblDiValHeight});
+    }
+
+    caption(client, "lblDiCntCaption", QStringLiteral("<カウンタ入力>"), layout::diCntCaption);
+    for (int i = 0; i < 6; ++i) {
+        channelLabel(client, "lblDiCntCh", i, layout::diCntChannel[i]);
+        lblDiCnt[i] = valueLabel(client, "lblDiCnt", i, Look::Number, QStringLiteral("999999999"),
+                                 layout::lblDiCnt[i]);
+    }
+
+    caption(client, "lblDoCaption", QStringLiteral("<リレー出力>"), layout::doCaption);
+    for (int i = 0; i < 4; ++i) {
+        const int left = layout::doLefts[i];
+        channelLabel(client, "lblDoCh", i, {left, layout::doChannelTop});
+        lblDoVal[i] =
+            valueLabel(client, "lblDoVal", i, Look::State, QStringLiteral("OFF"),
+                       {left, layout::lblDoValTop, layout::lblDoValWidth, layout::lblDoValHeight});
+        cmdDoOn[i] = button(client, arrayName("cmdDoOn", i), QStringLiteral("ＯＮ"),
+                            {left, layout::cmdDoOnTop, layout::cmdDoWidth, layout::cmdDoHeight});
+        cmdDoOff[i] = button(client, arrayName("cmdDoOff", i), QStringLiteral("ＯＦＦ"),
+                             {left, layout::cmdDoOffTop, layout::cmdDoWidth, layout::cmdDoHeight});
+    }
+
+    caption(client, "lblAoutCaption", QStringLiteral("<アナログ出力>"), layout::aoutCaption);
+    caption(client, "lblPwmCaption", QStringLiteral("<ＰＷＭ出力>"), layout::pwmCaption);
+    for (int i = 0; i < 5; ++i) {
+        auto *slider = new QSlider(Qt::Horizontal, client);
+        slider->setObjectName(QStringLiteral("Slider%1").arg(i + 1));
+        slider->setRange(0, sliderScale[i].maximum);
+        slider->setSingleStep(sliderSingleStep);
+        slider->setPageStep(sliderPageStep);
+        slider->setTickInterval(sliderScale[i].tickInterval);
+        slider->setTickPosition(QSlider::TicksBelow);
+        place(slider, layout::Slider[i]);
+        Slider[i] = slider;
+
+        auto *box = new QLineEdit(client);
+        box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
+        place(box, layout::Text[i]);
+        Text[i] = box;
+    }
+    for (int i = 0; i < 2; ++i)
+        channelLabel(client, "lblAoutCh", i, layout::aoutChannel[i]);
+    for (int i = 0; i < 3; ++i)
+        channelLabel(client, "lblPwmCh", i, layout::pwmChannel[i]);
+
+    caption(client, "lblEventCaption", QStringLiteral("<イベント受信>"), layout::eventCaption);
+    Text6 = new QPlainTextEdit(client);
+    Text6->setObjectName(QStringLiteral("Text6"));
+    Text6->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text6->setTabChangesFocus(true);
+    place(Text6, layout::Text6);
+
+    cmdGet = button(client, QStringLiteral("cmdGet"), QStringLiteral("状態取得"), layout::cmdGet);
+
+    // The status bar's one panel is the status line; it stretches across the whole bar and
+    // clips a long text rather than widening the window.
+    QStatusBar *sbrMain = statusBar();
+    sbrMain->setObjectName(QStringLiteral("sbrMain"));
+    sbrMain->setSizeGripEnabled(false);
+    sbrMain->setFixedHeight(twipsRect(*this, 0, 0, 0, layout::statusBarHeight).height());
+    sbrPanel1 = new QLabel(sbrMain);
+    sbrPanel1->setObjectName(QStringLiteral("Panels(1)"));
+    sbrPanel1->setTextFormat(Qt::PlainText);
+    sbrPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    sbrMain->addWidget(sbrPanel1, 1);
+
+    // cmdGet first, then the relay buttons pair by pair, the analog outputs, the PWM outputs
+    // and the event box last.
+    const std::vector<QWidget *> focusOrder{
+        cmdGet,     cmdDoOn[0],  cmdDoOff[0], cmdDoOn[1], cmdDoOff[1], cmdDoOn[2], cmdDoOff[2],
+        cmdDoOn[3], cmdDoOff[3], Slider[0],   Slider[1],  Text[0],     Text[1],    Slider[2],
+        Slider[3],  Slider[4],   Text[2],     Text[3],    Text[4],     Text6};
+    for (std::size_t i = 1; i < focusOrder.size(); ++i)
+        setTabOrder(focusOrder[i - 1], focusOrder[i]);
+
+    // The window keeps the size of its client area, menu bar and status bar.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmMain::buildMenus()
+{
+    auto item = [](QMenu *menu, const char *name, const QString &text) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    auto menu = [this](const char *name, const QString &text) {
+        QMenu *m = menuBar()->addMenu(text);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
+
+    QMenu *mnuFile = menu("mnuFile", QStringLiteral("ファイル(&F)"));
+    mnuFileEnd = item(mnuFile, "mnuFileEnd", QStringLiteral("終了(&X)"));
+
+    QMenu *mnuSetup = menu("mnuSetup", QStringLiteral("設定(&S)"));
+    mnuSetupEnv = item(mnuSetup, "mnuSetupEnv", QStringLiteral("環境(&E)"));
+    // Never shown: nothing in this window opens the analog range dialog.
+    mnuSetupRange = item(mnuSetup, "mnuSetupRange", QStringLiteral("レンジ('&R)"));
+    mnuSetupRange->setVisible(false);
+    mnuSetupTimer = item(mnuSetup, "mnuSetupTimer", QStringLiteral("タイマー(&T)"));
+    mnuSetupTimer->setCheckable(true);
+
+    QMenu *mnuHelp = menu("mnuHelp", QStringLiteral("ヘルプ(&H)"));
+    mnuHelpAbout = item(mnuHelp, "mnuHelpAbout", QStringLiteral("バージョン情報(&A)"));
+}

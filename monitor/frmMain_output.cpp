@@ -1,0 +1,85 @@
+// The output commands: the relay buttons and the five output sliders.
+
+#include "frmMain.h"
+
+#include "busypointer.h"
+#include "conversion.h"
+#include "failure.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+void frmMain::connectOutputs()
+{
+    for (int i = 0; i < 4; ++i) {
+        connect(cmdDoOn[i], &QPushButton::clicked, this, [this, i] { cmdDoOn_Click(i); });
+        connect(cmdDoOff[i], &QPushButton::clicked, this, [this, i] { cmdDoOff_Click(i); });
+    }
+    // Scroll follows the thumb while it moves: a drag reports each position, a key press, a
+    // page click or the wheel its one step. Without tracking the slider's value, and so
+    // Change, follows a drag only when the thumb is released; a key or page step changes it at
+    // once. Moves made by the refresh raise neither (moveSliderQuietly).
+    for (int i = 0; i < 5; ++i) {
+        Slider[i]->setTracking(false);
+        connect(Slider[i], &QSlider::sliderMoved, this, [this, i] { Slider_Scroll(i); });
+        connect(Slider[i], &QSlider::actionTriggered, this, [this, i] { Slider_Scroll(i); });
+        connect(Slider[i], &QSlider::valueChanged, this, [this, i] { Slider_Change(i); });
+    }
+}
+
+void frmMain::cmdDoOn_Click(int Index)
+{
+    SetRelay(Index, 1);
+}
+
+void frmMain::cmdDoOff_Click(int Index)
+{
+    SetRelay(Index, 0);
+}
+
+// Sends the one relay's command with -1 (unchanged) for the other three, then reads all four
+// relays back into their labels. A failure ends the command at that point: labels written so
+// far keep their new texts, and the status line shows the error line. A command that succeeds
+// leaves the status line as it was.
+void frmMain::SetRelay(int Index, qint32 command)
+{
+    const BusyPointer busy;
+    try {
+        std::array<qint32, 4> relays;
+        for (int i = 0; i < 4; ++i)
+            relays[i] = i == Index ? command : -1;
+        ZD61521->SetDo(relays[0], relays[1], relays[2], relays[3]);
+        for (int i = 0; i < 4; ++i)
+            lblDoVal[i]->setText(stateText(toInt32(ZD61521->GetDo(i + 1))));
+    } catch (const Failure &failure) {
+        showStatus(errorLine(failure));
+    }
+}
+
+void frmMain::Slider_Scroll(int Index)
+{
+    Text[Index]->setText(decimalText(Slider[Index]->sliderPosition()));
+}
+
+// One command once a move is complete, carrying the slider's channel value and -1 for the
+// other channels of its kind. A failed command shows the error line; it never ends the
+// program.
+void frmMain::Slider_Change(int Index)
+{
+    const qint32 position = Slider[Index]->value();
+    try {
+        if (Index < 2) {
+            std::array<qint32, 2> aout{-1, -1};
+            aout[Index] = position;
+            ZD61521->SetAout(aout[0], aout[1]);
+        } else {
+            std::array<qint32, 3> pwm{-1, -1, -1};
+            pwm[Index - 2] = position;
+            ZD61521->SetPwm(pwm[0], pwm[1], pwm[2]);
+        }
+    } catch (const Failure &failure) {
+        showStatus(errorLine(failure));
+    }
+}

@@ -1,0 +1,107 @@
+// The status refresh, manual and polled, and switching polling on and off.
+
+#include "frmMain.h"
+
+#include "basZD6152_sample01.h"
+#include "busypointer.h"
+#include "connectline.h"
+#include "conversion.h"
+#include "failure.h"
+#include "numbertext.h"
+#include "pollingperiod.h"
+#include "sliderposition.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+void frmMain::connectRefresh()
+{
+    connect(cmdGet, &QPushButton::clicked, this, &frmMain::cmdGet_Click);
+    connect(tmrDateGet, &QTimer::timeout, this, &frmMain::tmrDateGet_Timer);
+    connect(mnuSetupTimer, &QAction::triggered, this, &frmMain::mnuSetupTimer_Click);
+}
+
+// Reads the whole state of the unit: 29 component calls, each label or box written as soon
+// as its value has been read. Only SetSliders == 1 also moves the sliders to the output values
+// read. The first failure ends the refresh: what was written stays, the rest keeps its old
+// text, and the status line shows the error line.
+void frmMain::RefreshStatus(qint16 SetSliders)
+{
+    const BusyPointer busy;
+    try {
+        ZD61521->GetStatus();
+        showStatus(readConnectLine(*ZD61521));
+        for (int i = 0; i < 6; ++i)
+            lblDiVal[i]->setText(stateText(toInt32(ZD61521->GetDi(i + 1))));
+        for (int i = 0; i < 6; ++i)
+            lblDiCnt[i]->setText(decimalText(toInt32(ZD61521->GetDiCnt(i + 1))));
+        for (int i = 0; i < 4; ++i)
+            lblDoVal[i]->setText(stateText(toInt32(ZD61521->GetDo(i + 1))));
+        for (int i = 0; i < 4; ++i)
+            lblAinVal[i]->setText(decimalText(toInt32(ZD61521->GetAin(i + 1))));
+        for (int i = 0; i < 2; ++i)
+            Text[i]->setText(decimalText(toInt32(ZD61521->GetAout(i + 1))));
+        for (int i = 0; i < 3; ++i)
+            Text[2 + i]->setText(decimalText(toInt32(ZD61521->GetPwm(i + 1))));
+        if (SetSliders == 1)
+            for (int i = 0; i < 5; ++i)
+                moveSliderQuietly(*Slider[i], textToInt32(Text[i]->text()));
+    } catch (const Failure &failure) {
+        showStatus(errorLine(failure));
+    }
+}
+
+// The manual refresh. The button is disabled while it runs, so a second click cannot start a
+// second refresh; the keyboard focus, which leaves a disabled button, comes back to it.
+void frmMain::cmdGet_Click()
+{
+    const bool hadFocus = cmdGet->hasFocus();
+    cmdGet->setEnabled(false);
+    {
+        const BusyPointer busy;
+        RefreshStatus(1);
+    }
+    cmdGet->setEnabled(true);
+    if (hadFocus)
+        cmdGet->setFocus();
+}
+
+void frmMain::tmrDateGet_Timer()
+{
+    RefreshStatus(0);
+}
+
+// The menu has already reversed the check mark. The first polled refresh comes one period
+// after polling is switched on.
+void frmMain::mnuSetupTimer_Click()
+{
+    if (mnuSetupTimer->isChecked())
+        StartPolling();
+    else
+        tmrDateGet->stop();
+}
+
+// The period comes from gInterval as it is now. An interval that gives no valid period (above
+// 32 s or below 0) leaves polling off with its check mark cleared, and the status line says
+// why. A period of 0 gives no ticks.
+void frmMain::StartPolling()
+{
+    qint16 period = 0;
+    try {
+        period = pollingPeriod(gInterval);
+    } catch (const Failure &failure) {
+        mnuSetupTimer->setChecked(false);
+        tmrDateGet->stop();
+        showStatus(errorLine(failure));
+        return;
+    }
+    tmrDateGet->setInterval(period);
+    if (period > 0)
+        tmrDateGet->start();
+    else
+        tmrDateGet->stop();
+}
