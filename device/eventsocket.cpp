@@ -15,6 +15,19 @@ constexpr qint32 sckBindFailed = 10049;
 
 // Large enough for a burst of event datagrams that arrives while a component call blocks.
 constexpr int receiveBufferBytes = 4 * 1024 * 1024;
+
+bool isShiftJisLeadByte(quint8 byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool endsInShiftJisLeadByte(const QByteArray &bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size())
+        at += isShiftJisLeadByte(static_cast<quint8>(bytes[at])) ? 2 : 1;
+    return at > bytes.size();
+}
 } // namespace
 
 EventSocket::EventSocket(QObject *parent) : QObject(parent)
@@ -84,7 +97,12 @@ QString datagramText(const QByteArray &bytes)
     if (!utf8.hasError())
         return text;
     QStringDecoder shiftJis("Shift_JIS");
-    if (shiftJis.isValid())
-        return shiftJis.decode(bytes);
-    return QString::fromLatin1(bytes);
+    if (!shiftJis.isValid())
+        return QString::fromLatin1(bytes);
+    text = shiftJis.decode(bytes);
+    // The decoder keeps a lead byte at the very end back, waiting for a trail byte that
+    // never comes; the cut character shows as a replacement character instead of vanishing.
+    if (endsInShiftJisLeadByte(bytes))
+        text += QChar::ReplacementCharacter;
+    return text;
 }

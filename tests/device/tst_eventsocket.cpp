@@ -1,0 +1,194 @@
+// The event channel over loopback: what the socket keeps of bursts, large and non-UTF-8
+// datagrams, and how binding fails and recovers.
+
+#include "eventsocket.h"
+#include "failure.h"
+#include "failurenumbers.h"
+
+#include <QTest>
+#include <QUdpSocket>
+#include <thread>
+
+namespace {
+// Collects what a panel would show: the text GetData returns on each notification.
+struct Receiver
+{
+    EventSocket socket;
+    QString text;
+    int notifications = 0;
+
+    explicit Receiver(qint32 port = 0)
+    {
+        QObject::connect(&socket, &EventSocket::DataArrival, &socket, [this] {
+            text = socket.GetData();
+            ++notifications;
+        });
+        socket.Protocol(EventSocket::sckUDPProtocol);
+        socket.Bind(port);
+    }
+};
+
+void send(const QByteArray &bytes, quint16 port)
+{
+    QUdpSocket sender;
+    QCOMPARE(sender.writeDatagram(bytes, QHostAddress::LocalHost, port), bytes.size());
+}
+} // namespace
+
+class tst_EventSocket : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void secondDatagramReplacesFirst();
+    void burstWhileBlockedLosesNothing();
+    void largestDatagram();
+    void bytesBecomeText_data();
+    void bytesBecomeText();
+    void notUtf8OverLoopback();
+    void portInUseFails_data();
+    void portInUseFails();
+    void portOutOfRangeFails_data();
+    void portOutOfRangeFails();
+    void closeAndBindAgain();
+    void onlyUdp();
+};
+
+void tst_EventSocket::secondDatagramReplacesFirst()
+{
+    Receiver receiver;
+    send("first", receiver.socket.localPort());
+    send("second", receiver.socket.localPort());
+    QTRY_COMPARE(receiver.socket.receivedCount(), 2);
+    QCOMPARE(receiver.text, QStringLiteral("second"));
+}
+
+void tst_EventSocket::burstWhileBlockedLosesNothing()
+{
+    constexpr int burst = 2000;
+    Receiver receiver;
+    const quint16 port = receiver.socket.localPort();
+    std::thread sender([port] {
+        QUdpSocket socket;
+        for (int i = 1; i <= burst; ++i)
+            socket.writeDatagram(QByteArray("event ") + QByteArray::number(i),
+                                 QHostAddress::LocalHost, port);
+    });
+    // The UI thread is busy in a blocking call while the burst arrives.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    sender.join();
+    QTRY_COMPARE(receiver.socket.receivedCount(), burst);
+    QCOMPARE(receiver.text, QStringLiteral("event 2000"));
+    QVERIFY(receiver.notifications < burst);
+}
+
+void tst_EventSocket::largestDatagram()
+{
+    Receiver receiver;
+    QByteArray bytes(65507, 'x');
+    bytes.back() = 'z';
+    send(bytes, receiver.socket.localPort());
+    QTRY_COMPARE(receiver.socket.receivedCount(), 1);
+    QCOMPARE(receiver.text.size(), 65507);
+    QCOMPARE(receiver.text.back(), u'z');
+}
+
+void tst_EventSocket::bytesBecomeText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("ASCII") << QByteArray("DI3 ON CNT3=12") << QStringLiteral("DI3 ON CNT3=12");
+    QTest::newRow("UTF-8") << QByteArray("接点入力 ３") << QStringLiteral("接点入力 ３");
+    QTest::newRow("Shift_JIS") << QByteArray("\x83\x65\x83\x58\x83\x67")
+                               << QStringLiteral("テスト");
+    QTest::newRow("Shift_JIS half-width") << QByteArray("\xb1\xb2 ON") << QStringLiteral("ｱｲ ON");
+    QTest::newRow("Shift_JIS cut after a lead byte")
+        << QByteArray("\x83\x65\x83") << QStringLiteral("テ\uFFFD");
+}
+
+void tst_EventSocket::bytesBecomeText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(datagramText(bytes), text);
+}
+
+void tst_EventSocket::notUtf8OverLoopback()
+{
+    Receiver receiver;
+    send("\x83\x43\x83\x78\x83\x93\x83\x67", receiver.socket.localPort());
+    QTRY_COMPARE(receiver.text, QStringLiteral("イベント"));
+}
+
+void tst_EventSocket::portInUseFails_data()
+{
+    QTest::addColumn<QHostAddress>("taken");
+    QTest::newRow("on any address") << QHostAddress(QHostAddress::Any);
+    QTest::newRow("on 127.0.0.1") << QHostAddress(QHostAddress::LocalHost);
+}
+
+void tst_EventSocket::portInUseFails()
+{
+    QFETCH(QHostAddress, taken);
+    QUdpSocket other;
+    QVERIFY(other.bind(taken, 0));
+    EventSocket socket;
+    try {
+        socket.Bind(other.localPort());
+        QFAIL("binding a port in use succeeded");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.number(), 10048);
+        QVERIFY(failure.description().contains(QString::number(other.localPort())));
+    }
+    // The failed socket is usable on another port.
+    socket.Bind(0);
+    QVERIFY(socket.localPort() != 0);
+}
+
+void tst_EventSocket::portOutOfRangeFails_data()
+{
+    QTest::addColumn<qint32>("port");
+    QTest::newRow("-1") << -1;
+    QTest::newRow("65536") << 65536;
+    QTest::newRow("smallest") << std::numeric_limits<qint32>::min();
+}
+
+void tst_EventSocket::portOutOfRangeFails()
+{
+    QFETCH(qint32, port);
+    EventSocket socket;
+    try {
+        socket.Bind(port);
+        QFAIL("an out-of-range port was bound");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.number(), FailureNumber::InvalidPropertyValue);
+    }
+}
+
+void tst_EventSocket::closeAndBindAgain()
+{
+    Receiver receiver;
+    const quint16 port = receiver.socket.localPort();
+    send("before", port);
+    QTRY_COMPARE(receiver.text, QStringLiteral("before"));
+    receiver.socket.Close();
+    receiver.socket.Bind(port);
+    QCOMPARE(receiver.socket.localPort(), port);
+    send("after", port);
+    QTRY_COMPARE(receiver.text, QStringLiteral("after"));
+}
+
+void tst_EventSocket::onlyUdp()
+{
+    EventSocket socket;
+    try {
+        socket.Protocol(0);
+        QFAIL("TCP was accepted");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.number(), FailureNumber::InvalidPropertyValue);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_EventSocket)
+#include "tst_eventsocket.moc"
