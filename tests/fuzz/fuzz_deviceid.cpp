@@ -1,0 +1,55 @@
+// Device identification framing, both sides: the client's reply parser and the simulator's
+// answer to a request must take any bytes, and every answer must be a frame the parser reads.
+#include "deviceid.h"
+
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+quint16 wordAt(QByteArrayView bytes, qsizetype at)
+{
+    return quint16(quint8(bytes[at]) << 8 | quint8(bytes[at + 1]));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (input.size() < 3)
+        return 0;
+    const quint16 transactionId = wordAt(input, 0);
+    const quint8 readCode = quint8(input[2]);
+    const QByteArrayView frame = input.sliced(3);
+
+    const int announced = mbapFrameLength(frame);
+    check(announced >= -1 && announced <= DeviceId::MaxAduLength);
+
+    const DeviceIdReply reply = parseDeviceIdReply(frame, transactionId, 0xFF, readCode);
+    if (reply.kind == DeviceIdReply::Kind::Objects)
+        check(announced == frame.size());
+
+    // The same bytes as a whole identification request frame to the simulator.
+    if (frame.size() <= DeviceId::MbapHeaderLength || announced != frame.size() ||
+        quint8(frame[7]) != DeviceId::Function)
+        return 0;
+    const DeviceIdObjects objects{QByteArray("Vendor"), QByteArray(300, 'P'), QByteArray()};
+    const QByteArray answer = answerDeviceIdRequest(frame, objects);
+    if (!answer.isEmpty()) {
+        check(mbapFrameLength(answer) == answer.size());
+        check(answer.size() <= DeviceId::MaxAduLength);
+        const quint8 askedCode = frame.size() > 9 ? quint8(frame[9]) : 0;
+        const DeviceIdReply parsed =
+            parseDeviceIdReply(answer, wordAt(frame, 0), quint8(frame[6]), askedCode);
+        check(parsed.kind != DeviceIdReply::Kind::Malformed);
+        for (const auto &object : parsed.objects)
+            check(object.second.size() <= DeviceId::MaxObjectLength);
+    }
+    return 0;
+}
