@@ -5,6 +5,7 @@
 #include "basZD6152_sample01.h"
 #include "eventsocket.h"
 #include "failure.h"
+#include "frmAbout.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,6 +30,7 @@ frmMain::frmMain(std::unique_ptr<ZD6152> component, KeyStore &keyStore,
     buildMenus();
 
     connect(mnuFileEnd, &QAction::triggered, this, &frmMain::mnuFileEnd_Click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
     connect(Winsock1, &EventSocket::DataArrival, this, &frmMain::Winsock1_DataArrival);
     connectRefresh();
     connectOutputs();
@@ -110,6 +112,12 @@ void frmMain::mnuFileEnd_Click()
 {
     tmrDateGet->stop();
     endProgram_();
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    frmAbout about(keyStore_, this);
+    about.exec();
 }
 
 // Each datagram's text replaces the whole content of the event box.

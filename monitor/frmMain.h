@@ -54,6 +54,7 @@ private:
     void OpenEventSocket();
     void showStatus(const QString &text);
     void mnuFileEnd_Click();
+    void mnuHelpAbout_Click();
     void Winsock1_DataArrival();
 
     // Status refresh and polling.

@@ -79,7 +79,7 @@ void Panel::toggleTimer()
     action(QStringLiteral("mnuSetupTimer"))->trigger();
 }
 
-bool Panel::changeSettings(const std::function<void(frmSetEnv &)> &act, bool ok)
+bool changeSettings(frmMain &window, const std::function<void(frmSetEnv &)> &act, bool ok)
 {
     bool shown = false;
     bool answered = false;
@@ -96,7 +96,7 @@ bool Panel::changeSettings(const std::function<void(frmSetEnv &)> &act, bool ok)
         QTest::mouseClick(dialog->findChild<QPushButton *>(ok && loopback ? "cmdOk" : "cmdCansel"),
                           Qt::LeftButton);
     });
-    action(QStringLiteral("mnuSetupEnv"))->trigger();
+    window.findChild<QAction *>(QStringLiteral("mnuSetupEnv"))->trigger();
     // The answer also runs when no dialog was shown, so it never reaches a later one.
     if (!QTest::qWaitFor([&] { return answered; }))
         qFatal("the settings answer did not run");

@@ -43,6 +43,10 @@ public:
     static void tick(frmMain &window) { window.tmrDateGet_Timer(); }
 };
 
+// Setup > Environment in window: act runs on the dialog once it is shown, then OK or Cancel is
+// pressed (OK only with the host on loopback). Returns whether the dialog was shown.
+bool changeSettings(frmMain &window, const std::function<void(frmSetEnv &)> &act, bool ok);
+
 class Panel
 {
 public:
@@ -76,9 +80,10 @@ public:
     void refresh();
     // Switches polling with Setup > Timer.
     void toggleTimer();
-    // Setup > Environment: act runs on the dialog once it is shown, then OK or Cancel is
-    // pressed (OK only with the host on loopback). Returns whether the dialog was shown.
-    bool changeSettings(const std::function<void(frmSetEnv &)> &act, bool ok);
+    bool changeSettings(const std::function<void(frmSetEnv &)> &act, bool ok)
+    {
+        return ::changeSettings(window, act, ok);
+    }
     // Gives every value label and box a marker text, so a test sees which ones a command
     // wrote.
     void markAll(const QString &marker);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -271,6 +272,22 @@ void TestMainWindow::closingTheWindowEndsTheModalRun()
     QVERIFY(!panel.window.isVisible());
     QCOMPARE(panel.endProgramCalls, 0);
     QCOMPARE(panel.unit.calls.size(), 3); // the start ran, once
+}
+
+void TestMainWindow::helpAboutShowsTheAboutDialogModally()
+{
+    Panel panel;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            shown = dialog->objectName();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    panel.action("mnuHelpAbout")->trigger();
+    QCOMPARE(shown, QStringLiteral("frmAbout"));
+    QVERIFY(!panel.window.findChild<QDialog *>("frmAbout"));
+    QCOMPARE(panel.unit.calls.size(), 3);
 }
 
 void TestMainWindow::eventPortInUseStillOpensTheWindow()

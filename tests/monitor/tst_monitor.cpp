@@ -1,11 +1,14 @@
 #include "tst_monitor.h"
 
+#include "fonts.h"
+
 #include <QApplication>
 #include <QTest>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setFont(defaultWindowFont()); // as the program does
     int status = 0;
     TestMonitorLogic logic;
     status |= QTest::qExec(&logic, argc, argv);

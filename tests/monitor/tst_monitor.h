@@ -35,6 +35,7 @@ private slots:
     void menus();
     void fileExitEndsTheProgramAndStopsPolling();
     void closingTheWindowEndsTheModalRun();
+    void helpAboutShowsTheAboutDialogModally();
     void eventPortInUseStillOpensTheWindow();
     void datagramsReplaceTheEventBox();
 };

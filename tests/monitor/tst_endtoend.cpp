@@ -1,0 +1,182 @@
+// The panel against the in-process unit simulator over loopback: the real Modbus/TCP
+// component, the real event socket and real datagrams.
+
+#include "basZD6152_sample01.h"
+#include "fonts.h"
+#include "frmMain.h"
+#include "frmSetEnv.h"
+#include "modbuszd6152.h"
+#include "panel.h"
+#include "simulator.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void refreshFillsEveryLabelAndEventsArrive();
+    void outputCommandsReachTheUnit();
+    void settingsChangeConnectsToAnotherUnit();
+
+private:
+    std::unique_ptr<Simulator> startUnit(const char *vendor, quint16 eventPort);
+    std::unique_ptr<frmMain> openPanel(quint16 unitPort);
+    static QString text(const frmMain &window, const QString &name);
+
+    NoKeyStore keyStore_;
+    quint16 eventPort_ = 0;
+};
+
+std::unique_ptr<Simulator> TestEndToEnd::startUnit(const char *vendor, quint16 eventPort)
+{
+    SimulatorOptions options;
+    options.address = "127.0.0.1";
+    options.port = 0;
+    options.eventAddress = "127.0.0.1";
+    options.eventPort = eventPort;
+    options.moving = false;
+    auto unit = std::make_unique<Simulator>(options);
+    unit->setIdentification({QByteArray(vendor), "ZD6152", "1.0.0"});
+    return unit;
+}
+
+void TestEndToEnd::init()
+{
+    eventPort_ = freeUdpPort();
+}
+
+std::unique_ptr<frmMain> TestEndToEnd::openPanel(quint16 unitPort)
+{
+    gHostIP = QStringLiteral("127.0.0.1");
+    gRemotePort = unitPort;
+    gInterval = 3;
+    gTimeOut = 3000;
+    gEvtRcvPort = eventPort_;
+    auto window = std::make_unique<frmMain>(std::make_unique<ModbusZD6152>(), keyStore_, [] {});
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("the main window was not exposed");
+    return window;
+}
+
+QString TestEndToEnd::text(const frmMain &window, const QString &name)
+{
+    if (auto *label = window.findChild<QLabel *>(name))
+        return label->text();
+    if (auto *box = window.findChild<QLineEdit *>(name))
+        return box->text();
+    return window.findChild<QPlainTextEdit *>(name)->toPlainText();
+}
+
+void TestEndToEnd::refreshFillsEveryLabelAndEventsArrive()
+{
+    const auto unit = startUnit("zd6152-sim", eventPort_);
+    for (int c = 1; c <= 4; ++c)
+        unit->setAnalogInput(c, qint16(c * 1000 - 1));
+    for (int c = 1; c <= 6; ++c) {
+        unit->setContactInput(c, c % 2 == 1);
+        unit->setCounter(c, 100000 * c + 7);
+    }
+    const auto window = openPanel(unit->port());
+    QTest::mouseClick(window->findChild<QPushButton *>("cmdGet"), Qt::LeftButton);
+
+    const StatusImage image = unit->image();
+    QCOMPARE(text(*window, "Panels(1)"),
+             QStringLiteral("CONNECT ZD6152   zd6152-sim  ZD6152  1.0.0"));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(text(*window, QStringLiteral("lblAinVal(%1)").arg(i)),
+                 QString::number(image.ain[i]));
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(text(*window, QStringLiteral("lblDiVal(%1)").arg(i)),
+                 image.di[i] ? QStringLiteral("ON") : QStringLiteral("OFF"));
+        QCOMPARE(text(*window, QStringLiteral("lblDiCnt(%1)").arg(i)),
+                 QString::number(image.counter[i]));
+    }
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(text(*window, QStringLiteral("lblDoVal(%1)").arg(i)),
+                 image.relay[i] ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(text(*window, QStringLiteral("Text%1").arg(i + 1)),
+                 QString::number(image.aout[i]));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(text(*window, QStringLiteral("Text%1").arg(i + 3)), QString::number(image.pwm[i]));
+    QCOMPARE(text(*window, "lblDiCnt(5)"), QStringLiteral("600007"));
+
+    // The documentation's screenshot: the window after a refresh against the simulator.
+    if (const QByteArray path = qgetenv("ZD_SCREENSHOT"); !path.isEmpty())
+        QVERIFY(window->grab().save(QString::fromLocal8Bit(path)));
+
+    unit->setContactInput(2, true);
+    QTRY_VERIFY(!text(*window, "Text6").isEmpty());
+    QVERIFY2(text(*window, "Text6").startsWith(QStringLiteral("DI2 ON")),
+             qPrintable(text(*window, "Text6")));
+}
+
+void TestEndToEnd::outputCommandsReachTheUnit()
+{
+    const auto unit = startUnit("zd6152-sim", eventPort_);
+    const auto window = openPanel(unit->port());
+
+    QTest::mouseClick(window->findChild<QPushButton *>("cmdDoOn(2)"), Qt::LeftButton);
+    QCOMPARE(unit->image().relay, (std::array<quint8, 4>{0, 0, 1, 0}));
+    QCOMPARE(text(*window, "lblDoVal(2)"), QStringLiteral("ON"));
+    QCOMPARE(text(*window, "lblDoVal(0)"), QStringLiteral("OFF"));
+
+    QTest::keyClick(window->findChild<QSlider *>("Slider1"), Qt::Key_End);
+    QTest::keyClick(window->findChild<QSlider *>("Slider4"), Qt::Key_PageUp);
+    const StatusImage image = unit->image();
+    QCOMPARE(image.aout, (std::array<quint16, 2>{255, 0}));
+    QCOMPARE(image.pwm, (std::array<quint16, 3>{0, 5, 0}));
+    QCOMPARE(text(*window, "Text1"), QStringLiteral("255"));
+
+    QTest::mouseClick(window->findChild<QPushButton *>("cmdDoOff(2)"), Qt::LeftButton);
+    QCOMPARE(unit->image().relay, (std::array<quint8, 4>{0, 0, 0, 0}));
+    QVERIFY(text(*window, "Panels(1)").isEmpty()); // successful commands leave it alone
+}
+
+void TestEndToEnd::settingsChangeConnectsToAnotherUnit()
+{
+    const auto first = startUnit("first-unit", eventPort_);
+    const quint16 secondEventPort = freeUdpPort();
+    const auto second = startUnit("second-unit", secondEventPort);
+    second->setCounter(1, 4242);
+    const auto window = openPanel(first->port());
+    QTest::mouseClick(window->findChild<QPushButton *>("cmdGet"), Qt::LeftButton);
+    QVERIFY(text(*window, "Panels(1)").contains(QStringLiteral("first-unit")));
+
+    QVERIFY(changeSettings(
+        *window,
+        [&](frmSetEnv &dialog) {
+            dialog.findChild<QLineEdit *>("txtRmtPort")->setText(QString::number(second->port()));
+            dialog.findChild<QLineEdit *>("txtEvtRcvPort")
+                ->setText(QString::number(secondEventPort));
+        },
+        true));
+    QCOMPARE(text(*window, "Panels(1)"),
+             QStringLiteral("CONNECT ZD6152   second-unit  ZD6152  1.0.0"));
+    QCOMPARE(gRemotePort, qint32(second->port()));
+
+    QTest::mouseClick(window->findChild<QPushButton *>("cmdGet"), Qt::LeftButton);
+    QCOMPARE(text(*window, "lblDiCnt(0)"), QStringLiteral("4242"));
+    second->setContactInput(3, true);
+    QTRY_VERIFY(text(*window, "Text6").startsWith(QStringLiteral("DI3 ON")));
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setFont(defaultWindowFont()); // as the program does
+    TestEndToEnd test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_endtoend.moc"
