@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
+#include <vector>
 
 namespace {
 
@@ -29,7 +30,7 @@ struct Spot
 
 // Positions from the client area's top-left corner (below the menu bar), in twips. Captions
 // and channel labels size themselves to their text and carry only a position.
-namespace layout {
+namespace twips {
 constexpr int clientWidth = 6840;
 constexpr int clientHeight = 7335;
 constexpr int statusBarHeight = 255;
@@ -73,7 +74,7 @@ constexpr std::array<Spot, 2> aoutChannel{{{5760, 3120}, {5760, 3840}}};
 constexpr std::array<Spot, 3> pwmChannel{{{840, 5460}, {3000, 5460}, {5160, 5460}}};
 
 constexpr Box Text6{480, 6240, 6015, 615};
-} // namespace layout
+} // namespace twips
 
 struct SliderScale
 {
@@ -178,47 +179,47 @@ void frmMain::buildControls()
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     client->setFixedSize(
-        twipsRect(*this, 0, 0, layout::clientWidth, layout::clientHeight - layout::statusBarHeight)
+        twipsRect(*this, 0, 0, twips::clientWidth, twips::clientHeight - twips::statusBarHeight)
             .size());
 
-    caption(client, "lblAinCaption", QStringLiteral("<アナログ入力>"), layout::ainCaption);
+    caption(client, "lblAinCaption", QStringLiteral("<アナログ入力>"), twips::ainCaption);
     for (int i = 0; i < 4; ++i) {
-        channelLabel(client, "lblAinCh", i, layout::ainChannel[i]);
+        channelLabel(client, "lblAinCh", i, twips::ainChannel[i]);
         lblAinVal[i] = valueLabel(client, "lblAinVal", i, Look::Number, QStringLiteral("999,999"),
-                                  layout::lblAinVal[i]);
+                                  twips::lblAinVal[i]);
     }
 
-    caption(client, "lblDiCaption", QStringLiteral("<接点入力>"), layout::diCaption);
+    caption(client, "lblDiCaption", QStringLiteral("<接点入力>"), twips::diCaption);
     for (int i = 0; i < 6; ++i) {
-        const int left = layout::diLefts[i];
-        channelLabel(client, "lblDiCh", i, {left, layout::diChannelTop});
+        const int left = twips::diLefts[i];
+        channelLabel(client, "lblDiCh", i, {left, twips::diChannelTop});
         lblDiVal[i] =
             valueLabel(client, "lblDiVal", i, Look::State, QStringLiteral("OFF"),
-                       {left, layout::lblDiValTop, layout::lblDiValWidth, layout::lblDiValHeight});
+                       {left, twips::lblDiValTop, twips::lblDiValWidth, twips::lblDiValHeight});
     }
 
-    caption(client, "lblDiCntCaption", QStringLiteral("<カウンタ入力>"), layout::diCntCaption);
+    caption(client, "lblDiCntCaption", QStringLiteral("<カウンタ入力>"), twips::diCntCaption);
     for (int i = 0; i < 6; ++i) {
-        channelLabel(client, "lblDiCntCh", i, layout::diCntChannel[i]);
+        channelLabel(client, "lblDiCntCh", i, twips::diCntChannel[i]);
         lblDiCnt[i] = valueLabel(client, "lblDiCnt", i, Look::Number, QStringLiteral("999999999"),
-                                 layout::lblDiCnt[i]);
+                                 twips::lblDiCnt[i]);
     }
 
-    caption(client, "lblDoCaption", QStringLiteral("<リレー出力>"), layout::doCaption);
+    caption(client, "lblDoCaption", QStringLiteral("<リレー出力>"), twips::doCaption);
     for (int i = 0; i < 4; ++i) {
-        const int left = layout::doLefts[i];
-        channelLabel(client, "lblDoCh", i, {left, layout::doChannelTop});
+        const int left = twips::doLefts[i];
+        channelLabel(client, "lblDoCh", i, {left, twips::doChannelTop});
         lblDoVal[i] =
             valueLabel(client, "lblDoVal", i, Look::State, QStringLiteral("OFF"),
-                       {left, layout::lblDoValTop, layout::lblDoValWidth, layout::lblDoValHeight});
+                       {left, twips::lblDoValTop, twips::lblDoValWidth, twips::lblDoValHeight});
         cmdDoOn[i] = button(client, arrayName("cmdDoOn", i), QStringLiteral("ＯＮ"),
-                            {left, layout::cmdDoOnTop, layout::cmdDoWidth, layout::cmdDoHeight});
+                            {left, twips::cmdDoOnTop, twips::cmdDoWidth, twips::cmdDoHeight});
         cmdDoOff[i] = button(client, arrayName("cmdDoOff", i), QStringLiteral("ＯＦＦ"),
-                             {left, layout::cmdDoOffTop, layout::cmdDoWidth, layout::cmdDoHeight});
+                             {left, twips::cmdDoOffTop, twips::cmdDoWidth, twips::cmdDoHeight});
     }
 
-    caption(client, "lblAoutCaption", QStringLiteral("<アナログ出力>"), layout::aoutCaption);
-    caption(client, "lblPwmCaption", QStringLiteral("<ＰＷＭ出力>"), layout::pwmCaption);
+    caption(client, "lblAoutCaption", QStringLiteral("<アナログ出力>"), twips::aoutCaption);
+    caption(client, "lblPwmCaption", QStringLiteral("<ＰＷＭ出力>"), twips::pwmCaption);
     for (int i = 0; i < 5; ++i) {
         auto *slider = new QSlider(Qt::Horizontal, client);
         slider->setObjectName(QStringLiteral("Slider%1").arg(i + 1));
@@ -227,35 +228,35 @@ void frmMain::buildControls()
         slider->setPageStep(sliderPageStep);
         slider->setTickInterval(sliderScale[i].tickInterval);
         slider->setTickPosition(QSlider::TicksBelow);
-        place(slider, layout::Slider[i]);
+        place(slider, twips::Slider[i]);
         Slider[i] = slider;
 
         auto *box = new QLineEdit(client);
         box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
-        place(box, layout::Text[i]);
+        place(box, twips::Text[i]);
         Text[i] = box;
     }
     for (int i = 0; i < 2; ++i)
-        channelLabel(client, "lblAoutCh", i, layout::aoutChannel[i]);
+        channelLabel(client, "lblAoutCh", i, twips::aoutChannel[i]);
     for (int i = 0; i < 3; ++i)
-        channelLabel(client, "lblPwmCh", i, layout::pwmChannel[i]);
+        channelLabel(client, "lblPwmCh", i, twips::pwmChannel[i]);
 
-    caption(client, "lblEventCaption", QStringLiteral("<イベント受信>"), layout::eventCaption);
+    caption(client, "lblEventCaption", QStringLiteral("<イベント受信>"), twips::eventCaption);
     Text6 = new QPlainTextEdit(client);
     Text6->setObjectName(QStringLiteral("Text6"));
     Text6->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text6->setTabChangesFocus(true);
-    place(Text6, layout::Text6);
+    place(Text6, twips::Text6);
 
-    cmdGet = button(client, QStringLiteral("cmdGet"), QStringLiteral("状態取得"), layout::cmdGet);
+    cmdGet = button(client, QStringLiteral("cmdGet"), QStringLiteral("状態取得"), twips::cmdGet);
 
     // The status bar's one panel is the status line; it stretches across the whole bar and
     // clips a long text rather than widening the window.
     QStatusBar *sbrMain = statusBar();
     sbrMain->setObjectName(QStringLiteral("sbrMain"));
     sbrMain->setSizeGripEnabled(false);
-    sbrMain->setFixedHeight(twipsRect(*this, 0, 0, 0, layout::statusBarHeight).height());
+    sbrMain->setFixedHeight(twipsRect(*this, 0, 0, 0, twips::statusBarHeight).height());
     sbrPanel1 = new QLabel(sbrMain);
     sbrPanel1->setObjectName(QStringLiteral("Panels(1)"));
     sbrPanel1->setTextFormat(Qt::PlainText);
