@@ -8,11 +8,6 @@
 
 #include <string>
 
-// Number of the failure raised for a registry value with no data at all.
-namespace FailureNumber {
-constexpr qint32 InvalidProcedureCall = 5;
-}
-
 // Reads one value below KeyRoot as text. True when it was read; KeyVal then holds its text, or
 // keeps what it held for a type that has no text. False, with KeyVal empty, when the key or the
 // value is missing or the data exceeds the query buffer. A value with no data at all throws
