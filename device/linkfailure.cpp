@@ -43,26 +43,19 @@ QString unitAddress(const QString &host, qint32 port)
 Failure connectFailure(int errnum, const QString &host, qint32 port, qint32 timeoutMs)
 {
     const QString unit = unitAddress(host, port);
-    switch (errnum) {
-    case EINPROGRESS:
-    case ETIMEDOUT:
+    if (errnum == EINPROGRESS || errnum == ETIMEDOUT)
         return Failure(QStringLiteral("ユニット %1 に接続できません: %2 ミリ秒以内に応答がありませ"
                                       "ん (接続タイムアウト)")
                            .arg(unit, QString::number(timeoutMs)),
                        DeviceFailure::TimedOut);
-    case ECONNREFUSED: {
-        const QString problem = resolveProblem(host);
-        if (!problem.isEmpty())
-            return Failure(QStringLiteral("ホスト名 %1 を解決できません: %2").arg(host, problem),
-                           DeviceFailure::HostNotFound);
+    if (const QString problem = resolveProblem(host); !problem.isEmpty())
+        return Failure(QStringLiteral("ホスト名 %1 を解決できません: %2").arg(host, problem),
+                       DeviceFailure::HostNotFound);
+    if (errnum == ECONNREFUSED)
         return Failure(QStringLiteral("ユニット %1 が接続を拒否しました").arg(unit),
                        DeviceFailure::ConnectionRefused);
-    }
-    default:
-        return Failure(
-            QStringLiteral("ユニット %1 に接続できません: %2").arg(unit, systemText(errnum)),
-            DeviceFailure::CommunicationFailed);
-    }
+    return Failure(QStringLiteral("ユニット %1 に接続できません: %2").arg(unit, systemText(errnum)),
+                   DeviceFailure::CommunicationFailed);
 }
 
 Failure exchangeFailure(int errnum, const QString &unit, qint32 timeoutMs)

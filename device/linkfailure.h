@@ -11,8 +11,8 @@
 QString unitAddress(const QString &host, qint32 port);
 
 // A failed connect. libmodbus leaves errno at "operation now in progress" when the connect
-// runs out of time, and reports a host that cannot be resolved as refused: both are told
-// apart here.
+// runs out of time, and reports a host that cannot be resolved as refused: the host is
+// looked up again here to tell them apart.
 Failure connectFailure(int errnum, const QString &host, qint32 port, qint32 timeoutMs);
 
 // A failed request: time-out, bad data, lost link, a Modbus exception or anything else.

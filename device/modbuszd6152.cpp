@@ -205,6 +205,10 @@ QVariant ModbusZD6152::GetPwm(qint32 channel)
 
 _modbus *ModbusZD6152::openLink()
 {
+    if (timeoutMs_ <= 0)
+        badArgument(QStringLiteral("応答タイムアウト %1 ミリ秒では通信できません (1 以上を設定して"
+                                   "ください)")
+                        .arg(timeoutMs_));
     if (open_)
         return link_.get();
     if (host_.isEmpty())
@@ -214,10 +218,6 @@ _modbus *ModbusZD6152::openLink()
         badArgument(QStringLiteral("ホスト名 %1 は使えません").arg(host_));
     if (port_ < 1 || port_ > 65535)
         badArgument(QStringLiteral("ポート番号 %1 は 1～65535 の範囲外です").arg(port_));
-    if (timeoutMs_ <= 0)
-        badArgument(QStringLiteral("応答タイムアウト %1 ミリ秒では通信できません (1 以上を設定して"
-                                   "ください)")
-                        .arg(timeoutMs_));
     if (!link_) {
         link_.reset(modbus_new_tcp_pi(host.constData(), QByteArray::number(port_).constData()));
         if (!link_)

@@ -114,6 +114,7 @@ private slots:
     void timeOutReadsBackAsPut();
     void channelReadsNeedAStatus();
     void hostNamesAndIpv6();
+    void unresolvableHostFails();
 
 private:
     std::unique_ptr<Simulator> sim_;
@@ -499,8 +500,8 @@ void tst_ModbusZD6152::timeOutReadsBackAsPut()
     component->GetStatus();
     component->TimeOut(timeout);
     QCOMPARE(component->TimeOut(), QVariant(timeout));
-    // An open link keeps working with a new timeout; a timeout of 0 or less opens none.
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
+    // With a timeout of 0 or less nothing talks to the unit, on an open link or a new one.
+    QCOMPARE(failureOf([&] { component->GetStatus(); }), number);
     QCOMPARE(failureOf([&] { component->Connect(); }), number);
     QCOMPARE(failureOf([&] { component->GetStatus(); }), number);
     QCOMPARE(component->TimeOut(), QVariant(timeout));
@@ -534,6 +535,21 @@ void tst_ModbusZD6152::hostNamesAndIpv6()
     const auto component = componentFor(ipv6->port(), 2000, QStringLiteral("::1"));
     component->GetStatus();
     QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
+}
+
+void tst_ModbusZD6152::unresolvableHostFails()
+{
+    // A label longer than 63 bytes is refused by the resolver itself, before any query.
+    const auto component =
+        componentFor(sim_->port(), 2000, QString(64, u'a') + QStringLiteral(".invalid"));
+    try {
+        component->GetStatus();
+        QFAIL("an unresolvable host was reached");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.number(), DeviceFailure::HostNotFound);
+        QVERIFY(failure.description().contains(QStringLiteral(".invalid")));
+    }
+    QCOMPARE(sim_->requestCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ModbusZD6152)
