@@ -1,0 +1,156 @@
+// The panel on the real Modbus/TCP component through faults of the unit and the network:
+// every refresh ends in the connect line or the error line, never in a hang, and the panel
+// recovers by itself once the unit is back.
+
+#include "basZD6152_sample01.h"
+#include "devicefailure.h"
+#include "frmMain.h"
+#include "modbuszd6152.h"
+#include "panel.h"
+#include "simulator.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr qint32 replyTimeoutMs = 300;
+
+// A TCP listener on loopback that never reads or answers; with fill set, its accept queue is
+// filled by connections nobody accepts, so a further connect is never completed.
+class DeafListener
+{
+public:
+    explicit DeafListener(bool fill)
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(fd_, reinterpret_cast<sockaddr *>(&address), length);
+        listen(fd_, fill ? 0 : 16);
+        getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        for (int i = 0; fill && i < 4; ++i) {
+            const int client = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ::connect(client, reinterpret_cast<sockaddr *>(&address), length);
+            fillers_.push_back(client);
+        }
+        if (fill)
+            QTest::qWait(50); // let the handshakes that fit complete
+    }
+    ~DeafListener()
+    {
+        for (const int client : fillers_)
+            close(client);
+        close(fd_);
+    }
+    quint16 port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+    std::vector<int> fillers_;
+};
+
+std::unique_ptr<Simulator> startUnit(unsigned port)
+{
+    SimulatorOptions options;
+    options.address = "127.0.0.1";
+    options.port = port;
+    options.eventPort.reset();
+    options.moving = false;
+    return std::make_unique<Simulator>(options);
+}
+
+} // namespace
+
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unitRestartedMidSession();
+    void unitThatNeverAnswers_data();
+    void unitThatNeverAnswers();
+
+private:
+    std::unique_ptr<frmMain> openPanel(quint16 unitPort);
+    QString refresh(frmMain &window);
+
+    NoKeyStore keyStore_;
+};
+
+std::unique_ptr<frmMain> TestFaults::openPanel(quint16 unitPort)
+{
+    gHostIP = QStringLiteral("127.0.0.1");
+    gRemotePort = unitPort;
+    gInterval = 3;
+    gTimeOut = replyTimeoutMs;
+    gEvtRcvPort = freeUdpPort();
+    auto window = std::make_unique<frmMain>(std::make_unique<ModbusZD6152>(), keyStore_, [] {});
+    window->show();
+    return window;
+}
+
+// Clicks "状態取得" and returns the status line it leaves.
+QString TestFaults::refresh(frmMain &window)
+{
+    auto *button = window.findChild<QPushButton *>(QStringLiteral("cmdGet"));
+    button->click();
+    if (!button->isEnabled())
+        qWarning("the refresh left its button disabled");
+    return window.findChild<QLabel *>(QStringLiteral("Panels(1)"))->text();
+}
+
+void TestFaults::unitRestartedMidSession()
+{
+    auto unit = startUnit(0);
+    const unsigned port = unit->port();
+    auto window = openPanel(quint16(port));
+    QVERIFY(refresh(*window).startsWith(QStringLiteral("CONNECT ZD6152")));
+
+    unit.reset();
+    const QString outage = refresh(*window);
+    QVERIFY2(outage.startsWith(QStringLiteral("エラー：")), qPrintable(outage));
+    QVERIFY2(outage.endsWith(QStringLiteral("(%1)").arg(DeviceFailure::ConnectionLost)) ||
+                 outage.endsWith(QStringLiteral("(%1)").arg(DeviceFailure::ConnectionRefused)),
+             qPrintable(outage));
+
+    unit = startUnit(port);
+    unit->setAnalogInput(1, 1234);
+    QVERIFY(refresh(*window).startsWith(QStringLiteral("CONNECT ZD6152")));
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lblAinVal(0)"))->text(),
+             QStringLiteral("1234"));
+}
+
+void TestFaults::unitThatNeverAnswers_data()
+{
+    QTest::addColumn<bool>("fullBacklog");
+    QTest::newRow("accepts, never answers") << false;
+    QTest::newRow("never accepts") << true;
+}
+
+void TestFaults::unitThatNeverAnswers()
+{
+    QFETCH(bool, fullBacklog);
+    DeafListener deaf(fullBacklog);
+    auto window = openPanel(deaf.port());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString status = refresh(*window);
+        QVERIFY2(status.startsWith(QStringLiteral("エラー：")) &&
+                     status.endsWith(QStringLiteral("(%1)").arg(DeviceFailure::TimedOut)),
+                 qPrintable(status));
+    }
+}
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"
