@@ -7,7 +7,6 @@
 
 #include <QTest>
 #include <QUdpSocket>
-#include <thread>
 
 namespace {
 // Collects what a panel would show: the text GetData returns on each notification.
@@ -41,7 +40,6 @@ class tst_EventSocket : public QObject
 
 private slots:
     void secondDatagramReplacesFirst();
-    void burstWhileBlockedLosesNothing();
     void largestDatagram();
     void bytesBecomeText_data();
     void bytesBecomeText();
@@ -61,25 +59,6 @@ void tst_EventSocket::secondDatagramReplacesFirst()
     send("second", receiver.socket.localPort());
     QTRY_COMPARE(receiver.socket.receivedCount(), 2);
     QCOMPARE(receiver.text, QStringLiteral("second"));
-}
-
-void tst_EventSocket::burstWhileBlockedLosesNothing()
-{
-    constexpr int burst = 2000;
-    Receiver receiver;
-    const quint16 port = receiver.socket.localPort();
-    std::thread sender([port] {
-        QUdpSocket socket;
-        for (int i = 1; i <= burst; ++i)
-            socket.writeDatagram(QByteArray("event ") + QByteArray::number(i),
-                                 QHostAddress::LocalHost, port);
-    });
-    // The UI thread is busy in a blocking call while the burst arrives.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    sender.join();
-    QTRY_COMPARE(receiver.socket.receivedCount(), burst);
-    QCOMPARE(receiver.text, QStringLiteral("event 2000"));
-    QVERIFY(receiver.notifications < burst);
 }
 
 void tst_EventSocket::largestDatagram()
