@@ -15,3 +15,9 @@ QRect twipsRect(const QWidget &widget, int left, int top, int width, int height)
     return QRect(twipsToPixels(left, dpiX), twipsToPixels(top, dpiY), twipsToPixels(width, dpiX),
                  twipsToPixels(height, dpiY));
 }
+
+void placeTwips(QWidget *widget, const Twips &place)
+{
+    widget->setGeometry(
+        twipsRect(*widget->window(), place.left, place.top, place.width, place.height));
+}

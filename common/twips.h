@@ -9,5 +9,14 @@ class QWidget;
 
 int twipsToPixels(int twips, qreal logicalDpi);
 
+// A control's place in a layout table: left, top, width and height in twips.
+struct Twips
+{
+    int left, top, width, height;
+};
+
+// Places the widget at its table place, in pixels of its window's screen.
+void placeTwips(QWidget *widget, const Twips &place);
+
 // A rectangle given in twips (left, top, width, height), in pixels for the widget's screen.
 QRect twipsRect(const QWidget &widget, int left, int top, int width, int height);

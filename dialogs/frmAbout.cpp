@@ -13,17 +13,7 @@
 
 namespace {
 
-struct Place
-{
-    int left, top, width, height;
-};
-
-void place(QWidget *widget, const Place &p)
-{
-    widget->setGeometry(twipsRect(*widget->window(), p.left, p.top, p.width, p.height));
-}
-
-QLabel *label(QWidget *parent, const char *name, const Place &p, bool black)
+QLabel *label(QWidget *parent, const char *name, const Twips &p, bool black)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -35,15 +25,15 @@ QLabel *label(QWidget *parent, const char *name, const Place &p, bool black)
         palette.setColor(QPalette::WindowText, Qt::black);
         l->setPalette(palette);
     }
-    place(l, p);
+    placeTwips(l, p);
     return l;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const Place &p)
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const Twips &p)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
-    place(b, p);
+    placeTwips(b, p);
     return b;
 }
 
@@ -80,7 +70,7 @@ frmAbout::frmAbout(KeyStore &keyStore, QWidget *parent)
     picIcon->setLineWidth(2);
     picIcon->setPixmap(QPixmap(QStringLiteral(":/dialogs/zd6152.xpm")));
     picIcon->setFocusPolicy(Qt::TabFocus);
-    place(picIcon, {240, 240, 540, 540});
+    placeTwips(picIcon, {240, 240, 540, 540});
     picIcon->resize(picIcon->sizeHint());
 
     lblTitle = label(this, "lblTitle", {1050, 240, 3885, 480}, true);

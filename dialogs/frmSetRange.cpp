@@ -22,17 +22,12 @@ QString indexed(const char *name, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-void place(QWidget *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(twipsRect(*widget->window(), left, top, width, height));
-}
-
 QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top,
               int width, int height)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
-    place(l, left, top, width, height);
+    placeTwips(l, {left, top, width, height});
     l->adjustSize();
     return l;
 }
@@ -41,7 +36,7 @@ QComboBox *list(QWidget *parent, const QString &name, int left, int top, int wid
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(name);
-    place(c, left, top, width, 300);
+    placeTwips(c, {left, top, width, 300});
     return c;
 }
 
@@ -78,7 +73,7 @@ frmSetRange::frmSetRange(QWidget *parent)
         cboRate[i] = list(this, indexed("cboRate", i), 2760, top, 1275);
         chkMeasure[i] = new QCheckBox(this);
         chkMeasure[i]->setObjectName(indexed("chkMeasure", i));
-        place(chkMeasure[i], 4140, top, 195, 315);
+        placeTwips(chkMeasure[i], {4140, top, 195, 315});
 
         for (QWidget *next :
              {static_cast<QWidget *>(cboRange[i]), static_cast<QWidget *>(cboRate[i]),
@@ -92,11 +87,11 @@ frmSetRange::frmSetRange(QWidget *parent)
 
     cmdOk = new QPushButton(QStringLiteral("O K"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    place(cmdOk, 3000, 3660, 915, 315);
+    placeTwips(cmdOk, {3000, 3660, 915, 315});
     cmdOk->setDefault(true);
     cmdCansel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cmdCansel->setObjectName(QStringLiteral("cmdCansel"));
-    place(cmdCansel, 4020, 3660, 915, 315);
+    placeTwips(cmdCansel, {4020, 3660, 915, 315});
     setTabOrder(previous, cmdOk);
     setTabOrder(cmdOk, cmdCansel);
 

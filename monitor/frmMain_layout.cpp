@@ -18,11 +18,6 @@
 
 namespace {
 
-struct Box
-{
-    int left, top, width, height;
-};
-
 struct Spot
 {
     int left, top;
@@ -39,7 +34,7 @@ constexpr Spot ainCaption{300, 180}, diCaption{300, 1080}, diCntCaption{300, 192
     doCaption{300, 2820}, aoutCaption{3420, 2820}, pwmCaption{300, 4440}, eventCaption{360, 5955};
 
 constexpr std::array<Spot, 4> ainChannel{{{660, 420}, {1740, 420}, {2760, 420}, {3780, 420}}};
-constexpr std::array<Box, 4> lblAinVal{
+constexpr std::array<Twips, 4> lblAinVal{
     {{480, 600, 795, 270}, {1560, 600, 795, 270}, {2580, 600, 795, 285}, {3600, 600, 795, 285}}};
 
 constexpr std::array<int, 6> diLefts{720, 1380, 2040, 2700, 3360, 4020};
@@ -47,33 +42,33 @@ constexpr int diChannelTop = 1380, lblDiValTop = 1620, lblDiValWidth = 480, lblD
 
 constexpr std::array<Spot, 6> diCntChannel{
     {{735, 2160}, {1755, 2160}, {2775, 2160}, {3795, 2160}, {4800, 2160}, {5805, 2160}}};
-constexpr std::array<Box, 6> lblDiCnt{{{480, 2340, 915, 270},
-                                       {1500, 2340, 915, 270},
-                                       {2520, 2340, 915, 285},
-                                       {3540, 2340, 915, 285},
-                                       {4560, 2340, 915, 285},
-                                       {5580, 2340, 915, 285}}};
+constexpr std::array<Twips, 6> lblDiCnt{{{480, 2340, 915, 270},
+                                         {1500, 2340, 915, 270},
+                                         {2520, 2340, 915, 285},
+                                         {3540, 2340, 915, 285},
+                                         {4560, 2340, 915, 285},
+                                         {5580, 2340, 915, 285}}};
 
 constexpr std::array<int, 4> doLefts{480, 1140, 1800, 2460};
 constexpr int doChannelTop = 3120, lblDoValTop = 3360, lblDoValWidth = 480, lblDoValHeight = 180;
 constexpr int cmdDoOnTop = 3600, cmdDoOffTop = 3900, cmdDoWidth = 555, cmdDoHeight = 300;
 
-constexpr Box cmdGet{5280, 480, 1035, 495};
+constexpr Twips cmdGet{5280, 480, 1035, 495};
 
-constexpr std::array<Box, 5> Slider{{{3480, 3240, 1935, 495},
-                                     {3480, 3960, 1935, 495},
-                                     {360, 4800, 1935, 495},
-                                     {2520, 4800, 1935, 495},
-                                     {4680, 4800, 1935, 495}}};
-constexpr std::array<Box, 5> Text{{{5640, 3360, 855, 270},
-                                   {5640, 4080, 855, 270},
-                                   {1440, 5400, 735, 270},
-                                   {3600, 5400, 735, 270},
-                                   {5760, 5400, 735, 270}}};
+constexpr std::array<Twips, 5> Slider{{{3480, 3240, 1935, 495},
+                                       {3480, 3960, 1935, 495},
+                                       {360, 4800, 1935, 495},
+                                       {2520, 4800, 1935, 495},
+                                       {4680, 4800, 1935, 495}}};
+constexpr std::array<Twips, 5> Text{{{5640, 3360, 855, 270},
+                                     {5640, 4080, 855, 270},
+                                     {1440, 5400, 735, 270},
+                                     {3600, 5400, 735, 270},
+                                     {5760, 5400, 735, 270}}};
 constexpr std::array<Spot, 2> aoutChannel{{{5760, 3120}, {5760, 3840}}};
 constexpr std::array<Spot, 3> pwmChannel{{{840, 5460}, {3000, 5460}, {5160, 5460}}};
 
-constexpr Box Text6{480, 6240, 6015, 615};
+constexpr Twips Text6{480, 6240, 6015, 615};
 } // namespace twips
 
 struct SliderScale
@@ -97,11 +92,6 @@ QString arrayName(const char *name, int index)
 QString channelText(int channel)
 {
     return QStringLiteral("Ｃｈ．") + QChar(u'０' + channel);
-}
-
-void place(QWidget *widget, const Box &b)
-{
-    widget->setGeometry(twipsRect(*widget->window(), b.left, b.top, b.width, b.height));
 }
 
 QLabel *autoSizeLabel(QWidget *parent, const QString &name, const QString &text, const Spot &s)
@@ -135,7 +125,7 @@ enum class Look
 
 // designText only fixes the look in the layout: the start empties every value label.
 QLabel *valueLabel(QWidget *parent, const char *name, int index, Look look,
-                   const QString &designText, const Box &b)
+                   const QString &designText, const Twips &b)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(arrayName(name, index));
@@ -152,16 +142,16 @@ QLabel *valueLabel(QWidget *parent, const char *name, int index, Look look,
         label->setAlignment(Qt::AlignCenter);
     }
     label->setText(designText);
-    place(label, b);
+    placeTwips(label, b);
     return label;
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, const Box &b)
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, const Twips &b)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    place(button, b);
+    placeTwips(button, b);
     return button;
 }
 
@@ -228,12 +218,12 @@ void frmMain::buildControls()
         slider->setPageStep(sliderPageStep);
         slider->setTickInterval(sliderScale[i].tickInterval);
         slider->setTickPosition(QSlider::TicksBelow);
-        place(slider, twips::Slider[i]);
+        placeTwips(slider, twips::Slider[i]);
         Slider[i] = slider;
 
         auto *box = new QLineEdit(client);
         box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
-        place(box, twips::Text[i]);
+        placeTwips(box, twips::Text[i]);
         Text[i] = box;
     }
     for (int i = 0; i < 2; ++i)
@@ -247,7 +237,7 @@ void frmMain::buildControls()
     Text6->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text6->setTabChangesFocus(true);
-    place(Text6, twips::Text6);
+    placeTwips(Text6, twips::Text6);
 
     cmdGet = button(client, QStringLiteral("cmdGet"), QStringLiteral("状態取得"), twips::cmdGet);
 

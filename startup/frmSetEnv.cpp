@@ -13,43 +13,32 @@
 
 namespace {
 
-struct Place
-{
-    int left, top, width, height;
-};
-
-void place(QWidget *widget, const Place &p)
-{
-    const QWidget &window = *widget->window();
-    widget->setGeometry(twipsRect(window, p.left, p.top, p.width, p.height));
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, const Place &p,
+QLabel *label(QWidget *parent, const char *name, const QString &text, const Twips &p,
               Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setAlignment(alignment | Qt::AlignVCenter);
-    place(l, p);
+    placeTwips(l, p);
     l->adjustSize();
     return l;
 }
 
-QLineEdit *box(QWidget *parent, const char *name, const Place &p,
+QLineEdit *box(QWidget *parent, const char *name, const Twips &p,
                Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto *b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAlignment(alignment | Qt::AlignVCenter);
-    place(b, p);
+    placeTwips(b, p);
     return b;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const Place &p)
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const Twips &p)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
-    place(b, p);
+    placeTwips(b, p);
     return b;
 }
 
