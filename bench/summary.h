@@ -1,0 +1,13 @@
+#pragma once
+
+// Mean and median of a series of measurements.
+
+#include <vector>
+
+struct Summary
+{
+    double mean = 0;
+    double median = 0;
+};
+
+Summary summarize(std::vector<double> values);
