@@ -45,25 +45,30 @@ int mbapFrameLength(QByteArrayView header)
     return MbapHeaderLength - 1 + length;
 }
 
+QByteArray deviceIdRequestData(quint8 readCode, quint8 objectId)
+{
+    QByteArray bytes;
+    for (const quint8 byte : {MeiType, readCode, objectId})
+        bytes.append(static_cast<char>(byte));
+    return bytes;
+}
+
 QByteArray deviceIdRequest(quint16 transactionId, quint8 unitId, quint8 readCode, quint8 objectId)
 {
     QByteArray bytes;
     appendWord(bytes, transactionId);
     appendWord(bytes, 0);
     appendWord(bytes, 5);
-    for (const quint8 byte : {unitId, Function, MeiType, readCode, objectId})
-        bytes.append(static_cast<char>(byte));
-    return bytes;
+    bytes.append(static_cast<char>(unitId));
+    bytes.append(static_cast<char>(Function));
+    return bytes + deviceIdRequestData(readCode, objectId);
 }
 
-DeviceIdReply parseDeviceIdReply(QByteArrayView frame, quint16 transactionId, quint8 unitId,
-                                 quint8 readCode)
+DeviceIdReply parseDeviceIdResponse(QByteArrayView pdu, quint8 readCode)
 {
     DeviceIdReply reply;
-    if (frame.size() <= MbapHeaderLength || mbapFrameLength(frame) != frame.size() ||
-        wordAt(frame, 0) != transactionId || byteAt(frame, 6) != unitId)
+    if (pdu.isEmpty() || pdu.size() > MaxPduLength)
         return reply;
-    const QByteArrayView pdu = frame.sliced(MbapHeaderLength);
     if (byteAt(pdu, 0) == ExceptionFunction) {
         if (pdu.size() == 2 && byteAt(pdu, 1) != 0) {
             reply.kind = DeviceIdReply::Kind::Exception;

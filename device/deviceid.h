@@ -34,6 +34,9 @@ using DeviceIdObjects = std::array<QByteArray, DeviceId::ObjectCount>;
 // hand, -1 when the header is malformed (protocol id not 0, length outside 2 to 254).
 int mbapFrameLength(QByteArrayView header);
 
+// The request's data after the function code: MEI type, read code, first object id.
+QByteArray deviceIdRequestData(quint8 readCode, quint8 objectId);
+// The whole request frame, MBAP header included.
 QByteArray deviceIdRequest(quint16 transactionId, quint8 unitId, quint8 readCode, quint8 objectId);
 
 struct DeviceIdReply
@@ -51,9 +54,8 @@ struct DeviceIdReply
     std::vector<std::pair<quint8, QByteArray>> objects;
 };
 
-// Reads one whole reply frame to a request made with deviceIdRequest.
-DeviceIdReply parseDeviceIdReply(QByteArrayView frame, quint16 transactionId, quint8 unitId,
-                                 quint8 readCode);
+// Reads the PDU (function code and data) of one reply to a request with readCode.
+DeviceIdReply parseDeviceIdResponse(QByteArrayView pdu, quint8 readCode);
 
 // The server's side: the whole reply frame (objects or exception) to one request frame whose
 // function is 0x2B. A stream request packs objects from the one asked for while they fit and

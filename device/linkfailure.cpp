@@ -2,35 +2,31 @@
 
 #include "devicefailure.h"
 
-#include <cerrno>
-#include <cstring>
-#include <modbus.h>
-#include <netdb.h>
-
 namespace {
-QString systemText(int errnum)
+QString exceptionName(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(errnum));
-}
-
-bool isExceptionCode(int errnum)
-{
-    return errnum > MODBUS_ENOBASE && errnum < MODBUS_ENOBASE + MODBUS_EXCEPTION_MAX;
-}
-
-// Empty when the host resolves, otherwise the resolver's reason.
-QString resolveProblem(const QString &host)
-{
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *list = nullptr;
-    const int rc = getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &list);
-    if (rc == 0) {
-        freeaddrinfo(list);
-        return {};
+    switch (code) {
+    case 1:
+        return QStringLiteral("Illegal function");
+    case 2:
+        return QStringLiteral("Illegal data address");
+    case 3:
+        return QStringLiteral("Illegal data value");
+    case 4:
+        return QStringLiteral("Server device failure");
+    case 5:
+        return QStringLiteral("Acknowledge");
+    case 6:
+        return QStringLiteral("Server device busy");
+    case 8:
+        return QStringLiteral("Memory parity error");
+    case 10:
+        return QStringLiteral("Gateway path unavailable");
+    case 11:
+        return QStringLiteral("Gateway target device failed to respond");
+    default:
+        return QStringLiteral("unknown exception");
     }
-    return QString::fromLocal8Bit(gai_strerror(rc));
 }
 } // namespace
 
@@ -40,70 +36,76 @@ QString unitAddress(const QString &host, qint32 port)
     return shown + u':' + QString::number(port);
 }
 
-Failure connectFailure(int errnum, const QString &host, qint32 port, qint32 timeoutMs)
+Failure lookupTimedOut(const QString &host, qint32 timeoutMs)
 {
-    const QString unit = unitAddress(host, port);
-    if (errnum == EINPROGRESS || errnum == ETIMEDOUT)
-        return Failure(QStringLiteral("ユニット %1 に接続できません: %2 ミリ秒以内に応答がありませ"
-                                      "ん (接続タイムアウト)")
-                           .arg(unit, QString::number(timeoutMs)),
-                       DeviceFailure::TimedOut);
-    if (const QString problem = resolveProblem(host); !problem.isEmpty())
-        return Failure(QStringLiteral("ホスト名 %1 を解決できません: %2").arg(host, problem),
-                       DeviceFailure::HostNotFound);
-    if (errnum == ECONNREFUSED)
-        return Failure(QStringLiteral("ユニット %1 が接続を拒否しました").arg(unit),
-                       DeviceFailure::ConnectionRefused);
-    return Failure(QStringLiteral("ユニット %1 に接続できません: %2").arg(unit, systemText(errnum)),
+    return Failure(QStringLiteral("ホスト名 \"%1\" の名前解決が %2 ミリ秒以内に終わりません (名前解"
+                                  "決タイムアウト)")
+                       .arg(host, QString::number(timeoutMs)),
+                   DeviceFailure::TimedOut);
+}
+
+Failure hostNotFound(const QString &host, const QString &reason)
+{
+    return Failure(QStringLiteral("ホスト名 \"%1\" を解決できません: %2").arg(host, reason),
+                   DeviceFailure::HostNotFound);
+}
+
+Failure connectTimedOut(const QString &unit, qint32 timeoutMs)
+{
+    return Failure(QStringLiteral("ユニット %1 に接続できません: %2 ミリ秒以内に応答がありません "
+                                  "(接続タイムアウト)")
+                       .arg(unit, QString::number(timeoutMs)),
+                   DeviceFailure::TimedOut);
+}
+
+Failure connectRefused(const QString &unit)
+{
+    return Failure(QStringLiteral("ユニット %1 が接続を拒否しました").arg(unit),
+                   DeviceFailure::ConnectionRefused);
+}
+
+Failure connectFailed(const QString &unit, const QString &reason)
+{
+    return Failure(QStringLiteral("ユニット %1 に接続できません: %2").arg(unit, reason),
                    DeviceFailure::CommunicationFailed);
 }
 
-Failure exchangeFailure(int errnum, const QString &unit, qint32 timeoutMs)
+Failure replyTimedOut(const QString &unit, qint32 timeoutMs)
 {
-    if (isExceptionCode(errnum))
-        return deviceExceptionFailure(errnum - MODBUS_ENOBASE);
-    switch (errnum) {
-    case ETIMEDOUT:
-        return Failure(
-            QStringLiteral("ユニット %1 から %2 ミリ秒以内に応答がありません (タイムアウト)")
-                .arg(unit, QString::number(timeoutMs)),
-            DeviceFailure::TimedOut);
-    case EMBBADDATA:
-    case EMBBADCRC:
-    case EMBBADEXC:
-    case EMBUNKEXC:
-    case EMBMDATA:
-    case EMBBADSLAVE:
-        return Failure(QStringLiteral("ユニット %1 から不正な応答を受け取りました: %2")
-                           .arg(unit, QString::fromLocal8Bit(modbus_strerror(errnum))),
-                       DeviceFailure::BadData);
-    case ECONNRESET:
-    case EPIPE:
-    case ENOTCONN:
-    case ECONNABORTED:
-    case EBADF:
-        return Failure(
-            QStringLiteral("ユニット %1 との接続が切れました: %2").arg(unit, systemText(errnum)),
-            DeviceFailure::ConnectionLost);
-    default:
-        return Failure(QStringLiteral("ユニット %1 との通信に失敗しました: %2")
-                           .arg(unit, QString::fromLocal8Bit(modbus_strerror(errnum))),
-                       DeviceFailure::CommunicationFailed);
-    }
+    return Failure(QStringLiteral("ユニット %1 から %2 ミリ秒以内に応答がありません (応答タイムア"
+                                  "ウト)")
+                       .arg(unit, QString::number(timeoutMs)),
+                   DeviceFailure::TimedOut);
+}
+
+Failure linkLost(const QString &unit, const QString &reason)
+{
+    return Failure(QStringLiteral("ユニット %1 との接続が切れました: %2").arg(unit, reason),
+                   DeviceFailure::ConnectionLost);
+}
+
+Failure badReply(const QString &unit, const QString &what)
+{
+    return Failure(QStringLiteral("ユニット %1 から不正な応答を受け取りました: %2").arg(unit, what),
+                   DeviceFailure::BadData);
+}
+
+Failure communicationFailed(const QString &unit, const QString &reason)
+{
+    return Failure(QStringLiteral("ユニット %1 との通信に失敗しました: %2").arg(unit, reason),
+                   DeviceFailure::CommunicationFailed);
+}
+
+Failure callAbandoned(const QString &unit)
+{
+    return Failure(
+        QStringLiteral("プログラムの終了により、ユニット %1 との通信を中断しました").arg(unit),
+        DeviceFailure::CommunicationFailed);
 }
 
 Failure deviceExceptionFailure(int exceptionCode)
 {
-    const QString name =
-        exceptionCode > 0 && exceptionCode < MODBUS_EXCEPTION_MAX
-            ? QString::fromLocal8Bit(modbus_strerror(MODBUS_ENOBASE + exceptionCode))
-            : QStringLiteral("unknown exception");
     return Failure(QStringLiteral("ユニットが例外コード %1 を返しました: %2")
-                       .arg(QString::number(exceptionCode), name),
+                       .arg(QString::number(exceptionCode), exceptionName(exceptionCode)),
                    DeviceFailure::DeviceExceptionBase + exceptionCode);
-}
-
-bool keepsLink(int errnum)
-{
-    return isExceptionCode(errnum);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// How a failed connect or exchange with the unit reads to the operator, and whether the link
-// can be kept after it. Error numbers are errno values as libmodbus reports them.
+// How each failure of the link to the unit reads to the operator, with its number
+// (devicefailure.h). A time-out says what ran out: the name lookup, the connect or the reply.
 
 #include "failure.h"
 
@@ -10,16 +10,17 @@
 // "host:port", with an IPv6 address in brackets.
 QString unitAddress(const QString &host, qint32 port);
 
-// A failed connect. libmodbus leaves errno at "operation now in progress" when the connect
-// runs out of time, and reports a host that cannot be resolved as refused: the host is
-// looked up again here to tell them apart.
-Failure connectFailure(int errnum, const QString &host, qint32 port, qint32 timeoutMs);
-
-// A failed request: time-out, bad data, lost link, a Modbus exception or anything else.
-Failure exchangeFailure(int errnum, const QString &unit, qint32 timeoutMs);
+Failure lookupTimedOut(const QString &host, qint32 timeoutMs);
+Failure hostNotFound(const QString &host, const QString &reason);
+Failure connectTimedOut(const QString &unit, qint32 timeoutMs);
+Failure connectRefused(const QString &unit);
+Failure connectFailed(const QString &unit, const QString &reason);
+Failure replyTimedOut(const QString &unit, qint32 timeoutMs);
+Failure linkLost(const QString &unit, const QString &reason);
+Failure badReply(const QString &unit, const QString &what);
+Failure communicationFailed(const QString &unit, const QString &reason);
+// The program ended while the call waited.
+Failure callAbandoned(const QString &unit);
 
 // A Modbus exception answered by the unit, with its code.
 Failure deviceExceptionFailure(int exceptionCode);
-
-// Only an exception reply leaves the link in step; after any other failure it is closed.
-bool keepsLink(int errnum);

@@ -1,18 +1,19 @@
 #include "modbuszd6152.h"
 
+#include "callwait.h"
 #include "devicefailure.h"
-#include "deviceid.h"
 #include "eventsocket.h"
-#include "framedio.h"
 #include "linkfailure.h"
 
-#include <cerrno>
-#include <modbus.h>
+#include <QAbstractSocket>
+#include <QModbusReply>
+#include <QModbusTcpClient>
+#include <QtEndian>
 
 using namespace RegisterMap;
 
 namespace {
-// The longest host text libmodbus keeps.
+// The longest host text accepted.
 constexpr qsizetype MaxHostBytes = 1024;
 
 [[noreturn]] void badArgument(const QString &description)
@@ -43,16 +44,28 @@ void checkOutput(qint32 value, qint32 max, const QString &kind, int channel)
             QStringLiteral("%1 %2 の値 %3 は 0～%4 (変更なしは -1) の範囲外です")
                 .arg(kind, QString::number(channel), QString::number(value), QString::number(max)));
 }
-} // namespace
 
-void ModbusZD6152::LinkDeleter::operator()(_modbus *link) const
+QModbusRequest identificationRequest(quint8 objectId)
 {
-    modbus_close(link);
-    modbus_free(link);
+    return QModbusRequest(QModbusPdu::EncapsulatedInterfaceTransport,
+                          deviceIdRequestData(DeviceId::BasicStream, objectId));
 }
 
-ModbusZD6152::ModbusZD6152() = default;
-ModbusZD6152::~ModbusZD6152() = default;
+// The reply's data must be a byte count followed by exactly that many bytes.
+bool hasByteCount(const QByteArray &data, int count)
+{
+    return data.size() == 1 + count && static_cast<quint8>(data[0]) == count;
+}
+} // namespace
+
+ModbusZD6152::ModbusZD6152(std::unique_ptr<HostResolver> resolver) : resolver_(std::move(resolver))
+{
+}
+
+ModbusZD6152::~ModbusZD6152()
+{
+    closeLink();
+}
 
 QVariant ModbusZD6152::DevInfo1()
 {
@@ -69,25 +82,24 @@ QVariant ModbusZD6152::DevInfo3()
     return identification(2);
 }
 
+// Another unit: the link and everything read from the old one go.
 void ModbusZD6152::HostIP(const QString &host)
 {
     if (host != host_)
-        dropLink();
+        forgetUnit();
     host_ = host;
 }
 
 void ModbusZD6152::HostPort(qint32 port)
 {
     if (port != port_)
-        dropLink();
+        forgetUnit();
     port_ = port;
 }
 
 void ModbusZD6152::TimeOut(qint32 milliseconds)
 {
     timeoutMs_ = milliseconds;
-    if (open_ && timeoutMs_ > 0)
-        applyTimeout();
 }
 
 QVariant ModbusZD6152::TimeOut()
@@ -97,21 +109,33 @@ QVariant ModbusZD6152::TimeOut()
 
 void ModbusZD6152::Connect()
 {
+    const QDeadlineTimer deadline = startCall();
     closeLink();
-    openLink();
+    link(deadline);
 }
 
 void ModbusZD6152::GetStatus()
 {
-    _modbus *link = openLink();
-    StatusRegisterBlock registers{};
-    const int count =
-        modbus_read_input_registers(link, StatusFirst, StatusRegisters, registers.data());
-    if (count < 0)
-        failExchange(errno);
-    const std::optional<StatusImage> image = decodeStatusImage(registers.data(), count);
+    const QDeadlineTimer deadline = startCall();
+    const QModbusRequest request(QModbusPdu::ReadInputRegisters, quint16(StatusFirst),
+                                 quint16(StatusRegisters));
+    QModbusTcpClient &client = link(deadline);
+    Reply reply = send(client, request);
+    if (!identification_ && !pendingIdentification_)
+        pendingIdentification_ = send(client, identificationRequest(0));
+    const QByteArray data = await(std::move(reply), request, deadline).data();
+    if (!hasByteCount(data, 2 * StatusRegisters))
+        failLink(badReply(unit(), QStringLiteral("状態の応答の長さが %1 バイトです (%2 バイト"
+                                                 "のはず)")
+                                      .arg(data.size())
+                                      .arg(1 + 2 * StatusRegisters)));
+    StatusRegisterBlock registers;
+    for (int i = 0; i < StatusRegisters; ++i)
+        registers[i] = qFromBigEndian<quint16>(data.constData() + 1 + 2 * i);
+    const std::optional<StatusImage> image =
+        decodeStatusImage(registers.data(), qsizetype(registers.size()));
     if (!image)
-        failExchange(EMBBADDATA);
+        failLink(badReply(unit(), QStringLiteral("状態の値が範囲外です")));
     image_ = *image;
     haveStatus_ = true;
     haveRelays_ = true;
@@ -125,17 +149,22 @@ void ModbusZD6152::SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4)
             badArgument(QStringLiteral("リレー %1 の値 %2 は 1 (ON)、0 (OFF)、-1 (変更なし) のど"
                                        "れでもありません")
                             .arg(QString::number(i + 1), QString::number(relays[i])));
-    _modbus *link = openLink();
+    const QDeadlineTimer deadline = startCall();
     for (int i = 0; i < DoChannels; ++i)
-        if (relays[i] != -1 && modbus_write_bit(link, RelayCoilFirst + i, relays[i]) < 0)
-            failExchange(errno);
-    std::array<quint8, DoChannels> states{};
-    const int count = modbus_read_bits(link, RelayCoilFirst, DoChannels, states.data());
-    if (count < 0)
-        failExchange(errno);
-    if (count != DoChannels)
-        failExchange(EMBBADDATA);
-    image_.relay = states;
+        if (relays[i] != -1)
+            exchange(QModbusRequest(QModbusPdu::WriteSingleCoil, quint16(RelayCoilFirst + i),
+                                    quint16(relays[i] == 1 ? 0xFF00 : 0x0000)),
+                     deadline);
+    const QByteArray data = exchange(QModbusRequest(QModbusPdu::ReadCoils, quint16(RelayCoilFirst),
+                                                    quint16(DoChannels)),
+                                     deadline)
+                                .data();
+    if (!hasByteCount(data, 1))
+        failLink(badReply(unit(), QStringLiteral("リレーの応答の長さが %1 バイトです (2 バイト"
+                                                 "のはず)")
+                                      .arg(data.size())));
+    for (int i = 0; i < DoChannels; ++i)
+        image_.relay[i] = (static_cast<quint8>(data[1]) >> i) & 1;
     haveRelays_ = true;
 }
 
@@ -144,12 +173,7 @@ void ModbusZD6152::SetAout(qint32 aout1, qint32 aout2)
     const std::array<qint32, AoutChannels> values{aout1, aout2};
     for (int i = 0; i < AoutChannels; ++i)
         checkOutput(values[i], AoutMax, QStringLiteral("アナログ出力"), i + 1);
-    if (std::ranges::all_of(values, [](qint32 value) { return value == -1; }))
-        return;
-    _modbus *link = openLink();
-    for (int i = 0; i < AoutChannels; ++i)
-        if (values[i] != -1 && modbus_write_register(link, AoutHoldingFirst + i, values[i]) < 0)
-            failExchange(errno);
+    writeEach(AoutHoldingFirst, values.data(), AoutChannels);
 }
 
 void ModbusZD6152::SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3)
@@ -157,12 +181,7 @@ void ModbusZD6152::SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3)
     const std::array<qint32, PwmChannels> values{pwm1, pwm2, pwm3};
     for (int i = 0; i < PwmChannels; ++i)
         checkOutput(values[i], PwmMax, QStringLiteral("PWM 出力"), i + 1);
-    if (std::ranges::all_of(values, [](qint32 value) { return value == -1; }))
-        return;
-    _modbus *link = openLink();
-    for (int i = 0; i < PwmChannels; ++i)
-        if (values[i] != -1 && modbus_write_register(link, PwmHoldingFirst + i, values[i]) < 0)
-            failExchange(errno);
+    writeEach(PwmHoldingFirst, values.data(), PwmChannels);
 }
 
 QVariant ModbusZD6152::GetDi(qint32 channel)
@@ -203,116 +222,234 @@ QVariant ModbusZD6152::GetPwm(qint32 channel)
     return qint32(status().pwm[index]);
 }
 
-_modbus *ModbusZD6152::openLink()
+QDeadlineTimer ModbusZD6152::startCall() const
 {
     if (timeoutMs_ <= 0)
         badArgument(QStringLiteral("応答タイムアウト %1 ミリ秒では通信できません (1 以上を設定して"
                                    "ください)")
                         .arg(timeoutMs_));
-    if (open_)
-        return link_.get();
     if (host_.isEmpty())
         badArgument(QStringLiteral("ユニットのホストが設定されていません"));
     const QByteArray host = host_.toUtf8();
     if (host.contains('\0') || host.size() > MaxHostBytes)
-        badArgument(QStringLiteral("ホスト名 %1 は使えません").arg(host_));
+        badArgument(QStringLiteral("ホスト名 \"%1\" は使えません").arg(host_));
     if (port_ < 1 || port_ > 65535)
         badArgument(QStringLiteral("ポート番号 %1 は 1～65535 の範囲外です").arg(port_));
-    if (!link_) {
-        link_.reset(modbus_new_tcp_pi(host.constData(), QByteArray::number(port_).constData()));
-        if (!link_)
-            badArgument(QStringLiteral("ユニット %1 には接続できません: %2")
-                            .arg(unitAddress(host_, port_),
-                                 QString::fromLocal8Bit(modbus_strerror(errno))));
-        modbus_set_error_recovery(link_.get(), MODBUS_ERROR_RECOVERY_NONE);
-        modbus_set_slave(link_.get(), UnitId);
+    return QDeadlineTimer(timeoutMs_, Qt::PreciseTimer);
+}
+
+QModbusTcpClient &ModbusZD6152::link(const QDeadlineTimer &deadline)
+{
+    if (client_ && client_->state() == QModbusDevice::ConnectedState)
+        return *client_;
+    closeLink();
+    std::optional<Failure> failure;
+    for (const QHostAddress &address : lookUp(deadline)) {
+        try {
+            client_ = connectTo(address, deadline);
+            return *client_;
+        } catch (const Failure &refused) {
+            // The next address may answer; a time-out or the program's end stops at once.
+            failure = refused;
+        }
     }
-    applyTimeout();
-    if (modbus_connect(link_.get()) < 0)
-        throw connectFailure(errno, host_, port_, timeoutMs_);
-    open_ = true;
-    return link_.get();
+    throw *failure;
+}
+
+// The addresses to try, in order: the host itself when it is an address, otherwise what the
+// resolver answers.
+QList<QHostAddress> ModbusZD6152::lookUp(const QDeadlineTimer &deadline)
+{
+    if (const QHostAddress address(host_); !address.isNull())
+        return {address};
+    std::optional<HostAddresses> answer;
+    CallWait wait(deadline);
+    resolver_->lookup(host_, wait.context(), [&answer, &wait](const HostAddresses &result) {
+        answer = result;
+        wait.wake();
+    });
+    switch (wait.until([&answer] { return answer.has_value(); })) {
+    case CallWait::Result::Done:
+        break;
+    case CallWait::Result::TimedOut:
+        throw lookupTimedOut(host_, timeoutMs_);
+    case CallWait::Result::Abandoned:
+        throw callAbandoned(unit());
+    }
+    if (answer->addresses.isEmpty())
+        throw hostNotFound(host_, answer->error);
+    return answer->addresses;
+}
+
+std::unique_ptr<QModbusTcpClient> ModbusZD6152::connectTo(const QHostAddress &address,
+                                                          const QDeadlineTimer &deadline)
+{
+    auto client = std::make_unique<QModbusTcpClient>();
+    const bool ipv6 = address.protocol() == QAbstractSocket::IPv6Protocol;
+    client->setConnectionParameter(QModbusDevice::NetworkAddressParameter,
+                                   ipv6 ? u'[' + address.toString() + u']' : address.toString());
+    client->setConnectionParameter(QModbusDevice::NetworkPortParameter, port_);
+    // The call's deadline bounds every exchange; the client neither retries nor times out.
+    client->setNumberOfRetries(0);
+    client->setTimeout(INT_MAX);
+    if (!client->connectDevice())
+        throw connectFailed(unit(), client->errorString());
+    CallWait wait(deadline);
+    wait.wakeOn(client.get(), &QModbusDevice::stateChanged);
+    const auto settled = [&client] {
+        return client->state() == QModbusDevice::ConnectedState ||
+               client->state() == QModbusDevice::UnconnectedState;
+    };
+    switch (wait.until(settled)) {
+    case CallWait::Result::Done:
+        break;
+    case CallWait::Result::TimedOut:
+        throw connectTimedOut(unit(), timeoutMs_);
+    case CallWait::Result::Abandoned:
+        throw callAbandoned(unit());
+    }
+    if (client->state() == QModbusDevice::ConnectedState)
+        return client;
+    const auto *socket = qobject_cast<const QAbstractSocket *>(client->device());
+    if (socket && socket->error() == QAbstractSocket::ConnectionRefusedError)
+        throw connectRefused(unit());
+    throw connectFailed(unit(), socket ? socket->errorString() : client->errorString());
 }
 
 void ModbusZD6152::closeLink()
 {
-    if (open_)
-        modbus_close(link_.get());
-    open_ = false;
+    pendingIdentification_.reset();
+    client_.reset();
     identification_.reset();
 }
 
-void ModbusZD6152::dropLink()
+void ModbusZD6152::forgetUnit()
 {
     closeLink();
-    link_.reset();
+    haveStatus_ = false;
+    haveRelays_ = false;
 }
 
-void ModbusZD6152::applyTimeout()
+ModbusZD6152::Reply ModbusZD6152::send(QModbusTcpClient &client, const QModbusRequest &request)
 {
-    // The response timeout also bounds the connect; with the byte timeout off it bounds the
-    // whole reply rather than the gap between two bytes.
-    modbus_set_response_timeout(link_.get(), static_cast<uint32_t>(timeoutMs_ / 1000),
-                                static_cast<uint32_t>(timeoutMs_ % 1000) * 1000);
-    modbus_set_byte_timeout(link_.get(), 0, 0);
+    Reply reply(client.sendRawRequest(request, UnitId));
+    if (!reply)
+        failLink(linkLost(unit(), client.errorString()));
+    // The reply is ours, so that it outlives a link that is closed under it.
+    reply->setParent(nullptr);
+    return reply;
 }
 
-void ModbusZD6152::failExchange(int errnum)
+QModbusResponse ModbusZD6152::await(Reply reply, const QModbusRequest &request,
+                                    const QDeadlineTimer &deadline)
 {
-    Failure failure = exchangeFailure(errnum, unitAddress(host_, port_), timeoutMs_);
-    if (!keepsLink(errnum))
-        closeLink();
+    CallWait wait(deadline);
+    wait.wakeOn(reply.get(), &QModbusReply::finished);
+    switch (wait.until([&reply] { return reply->isFinished(); })) {
+    case CallWait::Result::Done:
+        break;
+    case CallWait::Result::TimedOut:
+        failLink(replyTimedOut(unit(), timeoutMs_));
+    case CallWait::Result::Abandoned:
+        failLink(callAbandoned(unit()));
+    }
+    const QModbusResponse response = reply->rawResult();
+    switch (reply->error()) {
+    case QModbusDevice::NoError:
+    case QModbusDevice::InvalidResponseError: // the client's view of a raw reply; read below
+    case QModbusDevice::UnknownError:
+        break;
+    case QModbusDevice::ProtocolError:
+        // An exception reply: the unit is in step, so the link stays.
+        if (response.isException() && response.dataSize() == 1)
+            throw deviceExceptionFailure(response.exceptionCode());
+        failLink(badReply(unit(), reply->errorString()));
+    case QModbusDevice::ReplyAbortedError:
+    case QModbusDevice::ConnectionError:
+    case QModbusDevice::WriteError:
+        failLink(linkLost(unit(), reply->errorString()));
+    case QModbusDevice::TimeoutError:
+        failLink(replyTimedOut(unit(), timeoutMs_));
+    default:
+        failLink(communicationFailed(unit(), reply->errorString()));
+    }
+    if (!response.isValid() || response.functionCode() != request.functionCode())
+        failLink(badReply(unit(), QStringLiteral("関数コード 0x%1 への応答の関数コードが 0x%2 です")
+                                      .arg(int(request.functionCode()), 2, 16, QChar(u'0'))
+                                      .arg(int(response.functionCode()), 2, 16, QChar(u'0'))));
+    return response;
+}
+
+QModbusResponse ModbusZD6152::exchange(const QModbusRequest &request,
+                                       const QDeadlineTimer &deadline)
+{
+    return await(send(link(deadline), request), request, deadline);
+}
+
+// One write request per channel that is not -1; nothing is sent when all of them are.
+void ModbusZD6152::writeEach(int firstAddress, const qint32 *values, int count)
+{
+    if (std::all_of(values, values + count, [](qint32 value) { return value == -1; }))
+        return;
+    const QDeadlineTimer deadline = startCall();
+    for (int i = 0; i < count; ++i) {
+        if (values[i] == -1)
+            continue;
+        const QModbusRequest request(QModbusPdu::WriteSingleRegister, quint16(firstAddress + i),
+                                     quint16(values[i]));
+        if (exchange(request, deadline).data() != request.data())
+            failLink(badReply(unit(), QStringLiteral("書き込みの応答が要求と一致しません")));
+    }
+}
+
+void ModbusZD6152::failLink(const Failure &failure)
+{
+    closeLink();
     throw failure;
 }
 
 QString ModbusZD6152::identification(int object)
 {
-    if (!identification_) {
-        openLink();
-        DeviceIdObjects objects;
-        std::array<bool, DeviceId::ObjectCount> seen{};
-        quint8 next = 0;
-        for (int round = 0; round < DeviceId::ObjectCount; ++round) {
-            const DeviceIdReply reply = exchangeDeviceId(next);
-            for (const auto &[id, value] : reply.objects)
-                if (id < DeviceId::ObjectCount) {
-                    objects[id] = value;
-                    seen[id] = true;
-                }
-            if (!reply.moreFollows)
-                break;
-            if (reply.nextObjectId <= next || reply.nextObjectId >= DeviceId::ObjectCount)
-                failExchange(EMBBADDATA);
-            next = reply.nextObjectId;
-        }
-        if (!std::ranges::all_of(seen, [](bool present) { return present; }))
-            failExchange(EMBBADDATA);
-        identification_.emplace();
-        for (int i = 0; i < DeviceId::ObjectCount; ++i)
-            (*identification_)[i] = datagramText(objects[i]);
-    }
+    if (!identification_)
+        readIdentification(startCall());
     return (*identification_)[object];
 }
 
-DeviceIdReply ModbusZD6152::exchangeDeviceId(quint8 objectId)
+// Up to three rounds of the basic stream, until every object has come; the first round may
+// already be on its way, sent with the status request.
+void ModbusZD6152::readIdentification(const QDeadlineTimer &deadline)
 {
-    const int socket = modbus_get_socket(link_.get());
-    const quint16 transaction = ++transactionId_;
-    const Deadline deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs_);
-    if (const int error =
-            sendFrame(socket, deviceIdRequest(transaction, UnitId, DeviceId::BasicStream, objectId),
-                      deadline))
-        failExchange(error);
-    QByteArray frame;
-    if (const int error = receiveFrame(socket, frame, deadline))
-        failExchange(error);
-    DeviceIdReply reply = parseDeviceIdReply(frame, transaction, UnitId, DeviceId::BasicStream);
-    if (reply.kind == DeviceIdReply::Kind::Exception)
-        throw deviceExceptionFailure(reply.exceptionCode);
-    if (reply.kind == DeviceIdReply::Kind::Malformed)
-        failExchange(EMBBADDATA);
-    return reply;
+    QModbusTcpClient &client = link(deadline);
+    DeviceIdObjects objects;
+    std::array<bool, DeviceId::ObjectCount> seen{};
+    quint8 next = 0;
+    for (int round = 0; round < DeviceId::ObjectCount; ++round) {
+        const QModbusRequest request = identificationRequest(next);
+        Reply reply = round == 0 && pendingIdentification_ ? std::move(pendingIdentification_)
+                                                           : send(client, request);
+        const QModbusResponse response = await(std::move(reply), request, deadline);
+        const DeviceIdReply parsed = parseDeviceIdResponse(
+            QByteArray(1, char(response.functionCode())) + response.data(), DeviceId::BasicStream);
+        if (parsed.kind != DeviceIdReply::Kind::Objects)
+            failLink(badReply(unit(), QStringLiteral("識別情報の応答を読めません")));
+        for (const auto &[id, value] : parsed.objects)
+            if (id < DeviceId::ObjectCount) {
+                objects[id] = value;
+                seen[id] = true;
+            }
+        if (!parsed.moreFollows)
+            break;
+        if (parsed.nextObjectId <= next || parsed.nextObjectId >= DeviceId::ObjectCount)
+            failLink(badReply(unit(), QStringLiteral("識別情報の続きのオブジェクト番号 %1 は不正で"
+                                                     "す")
+                                          .arg(parsed.nextObjectId)));
+        next = parsed.nextObjectId;
+    }
+    if (!std::ranges::all_of(seen, [](bool present) { return present; }))
+        failLink(badReply(unit(), QStringLiteral("識別情報のオブジェクトが揃っていません")));
+    identification_.emplace();
+    for (int i = 0; i < DeviceId::ObjectCount; ++i)
+        (*identification_)[i] = datagramText(objects[i]);
 }
 
 const StatusImage &ModbusZD6152::status() const
@@ -320,4 +457,9 @@ const StatusImage &ModbusZD6152::status() const
     if (!haveStatus_)
         throw noStatus();
     return image_;
+}
+
+QString ModbusZD6152::unit() const
+{
+    return unitAddress(host_, port_);
 }

@@ -1,28 +1,41 @@
 #pragma once
 
-// The device component over Modbus/TCP (docs/protocol.md has the unit's map).
+// The device component over Modbus/TCP (docs/protocol.md has the unit's map), on Qt's
+// asynchronous Modbus/TCP client.
+//
+// Every call is synchronous for its caller, but while it waits for the unit it runs a local
+// event loop (CallWait), so the window stays live. TimeOut, counted from the start of a call,
+// bounds all of it: the name lookup, the connect (across every address of the name) and every
+// exchange the call makes. A call that runs out fails with TimedOut and says what ran out.
 //
 // GetStatus reads the whole status image in one request, and every channel read is served
 // from that snapshot without a request. The identification texts are read once per
-// connection, on the first DevInfo call after the link opens, and kept until it closes; so
-// once the link is up, a refresh (GetStatus, the three texts, 25 channel reads) costs one
+// connection and kept until it closes; on a new connection GetStatus sends the first
+// identification request together with the status request, so both share one round trip.
+// Once the link is up, a refresh (GetStatus, the three texts, 25 channel reads) costs one
 // request. SetDo writes the relays and reads them back, so GetDo then shows their new states.
 //
-// The link opens on first use and anew on Connect. TimeOut bounds a connect and each whole
-// reply; a TimeOut of zero or less is kept and read back as put, but every call that would
-// talk to the unit then fails at once with InvalidArgument, sending nothing. After a
-// time-out, bad data or a lost link the link is closed, and the next call opens a fresh one.
-// Bad arguments fail with InvalidArgument before anything is sent. Failure numbers are in
-// devicefailure.h.
+// The link opens on first use and anew on Connect; the host name is looked up once per
+// connect, off the calling thread. After a time-out, bad data or a lost link the link is
+// closed, and the next call opens a fresh one; a late reply never answers a later request.
+// A TimeOut of zero or less is kept and read back as put, but every call that would talk to
+// the unit then fails at once with InvalidArgument. Bad arguments fail with InvalidArgument
+// before anything is sent. Failure numbers are in devicefailure.h.
 
+#include "deviceid.h"
+#include "failure.h"
+#include "hostresolver.h"
 #include "statusimage.h"
 #include "zd6152.h"
 
 #include <memory>
 #include <optional>
+#include <QDeadlineTimer>
 
-struct _modbus;
-struct DeviceIdReply;
+class QModbusReply;
+class QModbusRequest;
+class QModbusResponse;
+class QModbusTcpClient;
 
 class ModbusZD6152 final : public ZD6152
 {
@@ -32,7 +45,8 @@ public:
     static constexpr qint32 DefaultPort = 502;
     static constexpr qint32 DefaultTimeOut = 5000;
 
-    ModbusZD6152();
+    explicit ModbusZD6152(
+        std::unique_ptr<HostResolver> resolver = std::make_unique<SystemHostResolver>());
     ~ModbusZD6152() override;
     ModbusZD6152(const ModbusZD6152 &) = delete;
     ModbusZD6152 &operator=(const ModbusZD6152 &) = delete;
@@ -57,27 +71,35 @@ public:
     QVariant GetPwm(qint32 channel) override;
 
 private:
-    struct LinkDeleter
-    {
-        void operator()(_modbus *link) const;
-    };
+    using Reply = std::unique_ptr<QModbusReply>;
 
-    _modbus *openLink();
+    // The deadline of a call that talks to the unit, from now; checks the settings first.
+    QDeadlineTimer startCall() const;
+    QModbusTcpClient &link(const QDeadlineTimer &deadline);
+    QList<QHostAddress> lookUp(const QDeadlineTimer &deadline);
+    std::unique_ptr<QModbusTcpClient> connectTo(const QHostAddress &address,
+                                                const QDeadlineTimer &deadline);
     void closeLink();
-    void dropLink();
-    void applyTimeout();
-    [[noreturn]] void failExchange(int errnum);
+    void forgetUnit();
+    Reply send(QModbusTcpClient &client, const QModbusRequest &request);
+    QModbusResponse await(Reply reply, const QModbusRequest &request,
+                          const QDeadlineTimer &deadline);
+    QModbusResponse exchange(const QModbusRequest &request, const QDeadlineTimer &deadline);
+    void writeEach(int firstAddress, const qint32 *values, int count);
+    [[noreturn]] void failLink(const Failure &failure);
     QString identification(int object);
-    DeviceIdReply exchangeDeviceId(quint8 objectId);
+    void readIdentification(const QDeadlineTimer &deadline);
     const StatusImage &status() const;
+    QString unit() const;
 
+    std::unique_ptr<HostResolver> resolver_;
     QString host_;
     qint32 port_ = DefaultPort;
     qint32 timeoutMs_ = DefaultTimeOut;
-    std::unique_ptr<_modbus, LinkDeleter> link_;
-    bool open_ = false;
-    quint16 transactionId_ = 0;
-    std::optional<std::array<QString, 3>> identification_;
+    std::unique_ptr<QModbusTcpClient> client_;
+    // The first identification request, sent with the status request on a new link.
+    Reply pendingIdentification_;
+    std::optional<std::array<QString, DeviceId::ObjectCount>> identification_;
     StatusImage image_;
     bool haveStatus_ = false;
     bool haveRelays_ = false;

@@ -68,10 +68,10 @@ void tst_DeviceId::frameLength()
 
 void tst_DeviceId::parsesObjectsAndExceptions()
 {
-    const DeviceIdReply objects = parseDeviceIdReply(frameOf("2b0e0181ff0202"
-                                                             "000141"
-                                                             "01024243"),
-                                                     1, 0xFF, DeviceId::BasicStream);
+    const DeviceIdReply objects = parseDeviceIdResponse(QByteArray::fromHex("2b0e0181ff0202"
+                                                                            "000141"
+                                                                            "01024243"),
+                                                        DeviceId::BasicStream);
     QCOMPARE(objects.kind, Kind::Objects);
     QVERIFY(objects.moreFollows);
     QCOMPARE(objects.nextObjectId, 2);
@@ -79,49 +79,37 @@ void tst_DeviceId::parsesObjectsAndExceptions()
     QCOMPARE(objects.objects[1], (std::pair<quint8, QByteArray>(1, "BC")));
 
     const DeviceIdReply exception =
-        parseDeviceIdReply(frameOf("ab02"), 1, 0xFF, DeviceId::BasicStream);
+        parseDeviceIdResponse(QByteArray::fromHex("ab02"), DeviceId::BasicStream);
     QCOMPARE(exception.kind, Kind::Exception);
     QCOMPARE(exception.exceptionCode, 2);
 }
 
 void tst_DeviceId::refusesMalformedReplies_data()
 {
-    QTest::addColumn<QByteArray>("frame");
-    const char *good = "2b0e01810000020001410100";
-    QVERIFY(parseDeviceIdReply(frameOf(good), 1, 0xFF, 1).kind == Kind::Objects);
-
-    QByteArray protocol = frameOf(good);
-    protocol[3] = 1;
-    QByteArray longer = frameOf(good);
-    longer[5] = static_cast<char>(longer[5] + 1);
-    QByteArray shorter = frameOf(good);
-    shorter[5] = static_cast<char>(shorter[5] - 1);
+    QTest::addColumn<QByteArray>("pdu");
+    const QByteArray good = QByteArray::fromHex("2b0e01810000020001410100");
+    QVERIFY(parseDeviceIdResponse(good, 1).kind == Kind::Objects);
 
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("header only") << frameOf("").left(7);
-    QTest::newRow("other transaction") << frameOf(good, 2);
-    QTest::newRow("other unit") << frameOf(good, 1, 1);
-    QTest::newRow("protocol id 1") << protocol;
-    QTest::newRow("length field says more") << longer;
-    QTest::newRow("length field says less") << shorter;
-    QTest::newRow("other function") << frameOf("2c0e01810000020001410100");
-    QTest::newRow("other MEI type") << frameOf("2b0d01810000020001410100");
-    QTest::newRow("other read code") << frameOf("2b0e04810000020001410100");
-    QTest::newRow("more follows 0x01") << frameOf("2b0e01810100020001410100");
-    QTest::newRow("object runs past the end") << frameOf("2b0e010100000100054142");
-    QTest::newRow("more objects counted than sent") << frameOf("2b0e0181000003000141");
-    QTest::newRow("object header cut") << frameOf("2b0e018100000100");
-    QTest::newRow("trailing byte") << frameOf("2b0e0181000001000141ff");
-    QTest::newRow("PDU header cut") << frameOf("2b0e018100");
-    QTest::newRow("exception without code") << frameOf("ab");
-    QTest::newRow("exception code 0") << frameOf("ab00");
-    QTest::newRow("exception with extra byte") << frameOf("ab0200");
+    QTest::newRow("longer than a PDU can be") << good + QByteArray(250, 0);
+    QTest::newRow("other function") << QByteArray::fromHex("2c0e01810000020001410100");
+    QTest::newRow("other MEI type") << QByteArray::fromHex("2b0d01810000020001410100");
+    QTest::newRow("other read code") << QByteArray::fromHex("2b0e04810000020001410100");
+    QTest::newRow("more follows 0x01") << QByteArray::fromHex("2b0e01810100020001410100");
+    QTest::newRow("object runs past the end") << QByteArray::fromHex("2b0e010100000100054142");
+    QTest::newRow("more objects counted than sent") << QByteArray::fromHex("2b0e0181000003000141");
+    QTest::newRow("object header cut") << QByteArray::fromHex("2b0e018100000100");
+    QTest::newRow("trailing byte") << QByteArray::fromHex("2b0e0181000001000141ff");
+    QTest::newRow("PDU header cut") << QByteArray::fromHex("2b0e018100");
+    QTest::newRow("exception without code") << QByteArray::fromHex("ab");
+    QTest::newRow("exception code 0") << QByteArray::fromHex("ab00");
+    QTest::newRow("exception with extra byte") << QByteArray::fromHex("ab0200");
 }
 
 void tst_DeviceId::refusesMalformedReplies()
 {
-    QFETCH(QByteArray, frame);
-    QCOMPARE(parseDeviceIdReply(frame, 1, 0xFF, DeviceId::BasicStream).kind, Kind::Malformed);
+    QFETCH(QByteArray, pdu);
+    QCOMPARE(parseDeviceIdResponse(pdu, DeviceId::BasicStream).kind, Kind::Malformed);
 }
 
 void tst_DeviceId::serverAnswers_data()
@@ -172,7 +160,9 @@ void tst_DeviceId::longObjectsSpreadOverReplies()
         const QByteArray reply =
             answerDeviceIdRequest(deviceIdRequest(9, 0xFF, DeviceId::BasicStream, next), objects);
         QVERIFY(reply.size() <= DeviceId::MaxAduLength);
-        const DeviceIdReply parsed = parseDeviceIdReply(reply, 9, 0xFF, DeviceId::BasicStream);
+        QCOMPARE(mbapFrameLength(reply), reply.size());
+        const DeviceIdReply parsed =
+            parseDeviceIdResponse(reply.sliced(DeviceId::MbapHeaderLength), DeviceId::BasicStream);
         QCOMPARE(parsed.kind, Kind::Objects);
         for (const auto &[id, value] : parsed.objects)
             received[id] = value;
@@ -189,8 +179,9 @@ void tst_DeviceId::survivesDamagedBytes()
 {
     const QByteArray reply = frameOf("2b0e018100000300014101024243"
                                      "0200");
-    for (qsizetype size = 0; size < reply.size(); ++size)
-        QCOMPARE(parseDeviceIdReply(reply.left(size), 1, 0xFF, 1).kind, Kind::Malformed);
+    const QByteArray pdu = reply.sliced(DeviceId::MbapHeaderLength);
+    for (qsizetype size = 0; size < pdu.size(); ++size)
+        QCOMPARE(parseDeviceIdResponse(pdu.left(size), 1).kind, Kind::Malformed);
 
     std::mt19937 random(6152);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -200,7 +191,8 @@ void tst_DeviceId::survivesDamagedBytes()
         for (int i = 0; i < changes; ++i)
             damaged[byte(random) % damaged.size()] = static_cast<char>(byte(random));
         damaged.truncate(damaged.size() - round % 3);
-        const DeviceIdReply parsed = parseDeviceIdReply(damaged, 1, 0xFF, 1);
+        const DeviceIdReply parsed = parseDeviceIdResponse(
+            damaged.sliced(std::min<qsizetype>(DeviceId::MbapHeaderLength, damaged.size())), 1);
         if (parsed.kind == Kind::Objects)
             for (const auto &object : parsed.objects)
                 QVERIFY(object.second.size() < damaged.size());

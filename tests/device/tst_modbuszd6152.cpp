@@ -105,7 +105,7 @@ private slots:
     void identificationTexts();
     void faultFailsOneCallThenRecovers_data();
     void faultFailsOneCallThenRecovers();
-    void unitClosingTheLinkFailsOneCall();
+    void unitClosingTheLinkOpensANewOne();
     void refusedConnectionFails();
     void connectTimeOut();
     void badArgumentsSendNothing_data();
@@ -327,8 +327,10 @@ void tst_ModbusZD6152::faultFailsOneCallThenRecovers_data()
         << O::SetDo << Fault::Malformed << 0 << DeviceFailure::BadData;
     QTest::newRow("malformed analog write")
         << O::SetAout << Fault::Malformed << 0 << DeviceFailure::BadData;
+    // The identification request goes out with the status request on a new link: its reply
+    // completes the cut frame, which then reads as bad data.
     QTest::newRow("truncated status")
-        << O::GetStatus << Fault::Truncated << 0 << DeviceFailure::TimedOut;
+        << O::GetStatus << Fault::Truncated << 0 << DeviceFailure::BadData;
     QTest::newRow("truncated identification")
         << O::DevInfo << Fault::Truncated << 0 << DeviceFailure::TimedOut;
 }
@@ -358,15 +360,17 @@ void tst_ModbusZD6152::faultFailsOneCallThenRecovers()
     QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
 }
 
-void tst_ModbusZD6152::unitClosingTheLinkFailsOneCall()
+// A link the unit closes while the panel is idle is noticed then; the next call opens a new
+// one and succeeds.
+void tst_ModbusZD6152::unitClosingTheLinkOpensANewOne()
 {
     const auto component = componentFor(sim_->port());
     component->GetStatus();
     QTRY_COMPARE(sim_->clientCount(), 1);
     sim_->closeClients();
     QTRY_COMPARE(sim_->clientCount(), 0);
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), DeviceFailure::ConnectionLost);
     QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
+    QCOMPARE(sim_->clientCount(), 1);
     QCOMPARE(component->DevInfo3(), QVariant(QStringLiteral("1.0.0")));
 }
 

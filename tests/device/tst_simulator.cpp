@@ -8,13 +8,14 @@
 #include "unitmodel.h"
 
 #include <csignal>
+#include <latch>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QUdpSocket>
-#include <thread>
 
 using namespace RegisterMap;
 
@@ -176,7 +177,7 @@ void tst_Simulator::closesAConnectionThatIsNotModbus()
     socket.write("GET / HTTP/1.0\r\n\r\n");
     QTRY_COMPARE(socket.state(), QAbstractSocket::UnconnectedState);
     component->GetStatus();
-    QCOMPARE(sim.requestCount(), 2);
+    QCOMPARE(sim.requestCount(), 3); // the first status read carries the identification along
 }
 
 void tst_Simulator::severalClientsAtOnce()
@@ -184,35 +185,38 @@ void tst_Simulator::severalClientsAtOnce()
     constexpr int clients = 4;
     constexpr int refreshes = 50;
     Simulator sim(quietOptions());
-    std::vector<std::unique_ptr<ModbusZD6152>> components;
-    for (int i = 0; i < clients; ++i) {
-        components.push_back(componentFor(sim.port()));
-        components.back()->GetStatus();
-    }
-    QTRY_COMPARE(sim.clientCount(), clients);
-
+    // Each client is a component of its own thread, whose event loop it waits in; all are connected
+    // before any of them refreshes.
+    std::latch connected(clients);
     std::atomic<int> failures = 0;
-    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<QThread>> threads;
     for (int i = 0; i < clients; ++i)
-        threads.emplace_back([&, i] {
+        threads.emplace_back(QThread::create([&, i] {
             try {
+                const auto component = componentFor(sim.port());
+                component->GetStatus();
+                connected.arrive_and_wait();
                 for (int refresh = 0; refresh < refreshes; ++refresh) {
-                    components[i]->GetStatus();
-                    components[i]->SetPwm(i == 0 ? refresh : -1, i == 1 ? refresh : -1, -1);
+                    component->GetStatus();
+                    component->SetPwm(i == 0 ? refresh : -1, i == 1 ? refresh : -1, -1);
                 }
             } catch (const Failure &) {
                 ++failures;
             }
-        });
-    for (std::thread &thread : threads)
-        thread.join();
+        }));
+    for (const auto &thread : threads)
+        thread->start();
+    for (const auto &thread : threads)
+        thread->wait();
     QCOMPARE(failures.load(), 0);
-    QCOMPARE(sim.requestCount(), clients + clients * refreshes + 2 * refreshes);
+    // The first status read of each link carries the identification request along; no link
+    // was opened twice.
+    QCOMPARE(sim.requestCount(), 2 * clients + clients * refreshes + 2 * refreshes);
     QCOMPARE(sim.image().pwm, (std::array<quint16, 3>{refreshes - 1, refreshes - 1, 0}));
 
-    components[3]->GetStatus();
-    QCOMPARE(components[3]->GetPwm(2), QVariant(refreshes - 1));
-    QCOMPARE(sim.clientCount(), clients);
+    const auto component = componentFor(sim.port());
+    component->GetStatus();
+    QCOMPARE(component->GetPwm(2), QVariant(refreshes - 1));
 }
 
 void tst_Simulator::programStartsAndStops_data()

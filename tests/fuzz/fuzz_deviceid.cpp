@@ -1,5 +1,6 @@
 // Device identification framing, both sides: the client's reply parser and the simulator's
-// answer to a request must take any bytes, and every answer must be a frame the parser reads.
+// answer to a request must take any bytes, and every answer must be a frame whose PDU the
+// parser reads.
 #include "deviceid.h"
 
 #include <cstdlib>
@@ -24,16 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
     if (input.size() < 3)
         return 0;
-    const quint16 transactionId = wordAt(input, 0);
+    // Bytes 0 and 1 are not used (the corpus keeps its layout); byte 2 is the read code.
     const quint8 readCode = quint8(input[2]);
     const QByteArrayView frame = input.sliced(3);
 
     const int announced = mbapFrameLength(frame);
     check(announced >= -1 && announced <= DeviceId::MaxAduLength);
 
-    const DeviceIdReply reply = parseDeviceIdReply(frame, transactionId, 0xFF, readCode);
+    // The bytes after the transaction id and read code as a reply PDU.
+    const DeviceIdReply reply = parseDeviceIdResponse(frame, readCode);
     if (reply.kind == DeviceIdReply::Kind::Objects)
-        check(announced == frame.size());
+        for (const auto &object : reply.objects)
+            check(object.second.size() < frame.size());
 
     // The same bytes as a whole identification request frame to the simulator.
     if (frame.size() <= DeviceId::MbapHeaderLength || announced != frame.size() ||
@@ -45,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(mbapFrameLength(answer) == answer.size());
         check(answer.size() <= DeviceId::MaxAduLength);
         const quint8 askedCode = frame.size() > 9 ? quint8(frame[9]) : 0;
+        check(wordAt(answer, 0) == wordAt(frame, 0) && answer[6] == frame[6]);
         const DeviceIdReply parsed =
-            parseDeviceIdReply(answer, wordAt(frame, 0), quint8(frame[6]), askedCode);
+            parseDeviceIdResponse(answer.sliced(DeviceId::MbapHeaderLength), askedCode);
         check(parsed.kind != DeviceIdReply::Kind::Malformed);
         for (const auto &object : parsed.objects)
             check(object.second.size() <= DeviceId::MaxObjectLength);
