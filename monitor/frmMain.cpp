@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "basZD6152_sample01.h"
+#include "eventbox.h"
 #include "eventsocket.h"
 #include "failure.h"
 #include "frmAbout.h"
@@ -11,7 +12,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -58,12 +58,15 @@ void frmMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
 }
 
-// The close box closes the window and nothing else; showModal then returns.
+// The close box closes the window and nothing else; showModal then returns, once a command
+// under way has finished. Commands still waiting are dropped.
 void frmMain::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted() && modalLoop_)
+    if (event->isAccepted() && modalLoop_) {
+        commands_.clear();
         modalLoop_->quit();
+    }
 }
 
 // Runs once, before the window is first drawn. It says nothing to the unit: the component
@@ -107,21 +110,26 @@ void frmMain::showStatus(const QString &text)
     sbrPanel1->setText(text);
 }
 
-// Ends the program at once. Polling stops first, so no refresh runs while it winds down.
+// Ends the program at once, also while a command waits for the unit: leaving every event loop
+// abandons the call under way. Polling stops and waiting commands are dropped first, so
+// nothing else runs while it winds down.
 void frmMain::mnuFileEnd_Click()
 {
     tmrDateGet->stop();
+    commands_.clear();
     endProgram_();
 }
 
+// The keyboard focus comes back to the main window when the dialog closes.
 void frmMain::mnuHelpAbout_Click()
 {
     frmAbout about(keyStore_, this);
     about.exec();
+    activateWindow();
 }
 
 // Each datagram's text replaces the whole content of the event box.
 void frmMain::Winsock1_DataArrival()
 {
-    Text6->setPlainText(Winsock1->GetData());
+    Text6->showDatagram(Winsock1->GetData());
 }

@@ -7,7 +7,15 @@
 // The window's behaviour is split by concern: layout and start (frmMain.cpp,
 // frmMain_layout.cpp), the status refresh and polling (frmMain_refresh.cpp), the output
 // commands (frmMain_output.cpp) and the settings change (frmMain_settings.cpp).
+//
+// The handlers call the component synchronously, in the order their routines give. While a
+// call waits for the unit the event loop runs, so the window repaints, the event box shows
+// every datagram and the menus act. The commands that talk to the unit (状態取得, the relay
+// buttons, a slider's completed move, Setup > Environment) run one at a time through
+// commands_: one given while another is under way runs after it, and a polling tick that
+// falls due then is skipped. File > Exit ends the program even with a call pending.
 
+#include "commandqueue.h"
 #include "zd6152.h"
 
 #include <array>
@@ -21,7 +29,7 @@ class QAction;
 class QEventLoop;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class EventBox;
 class QPushButton;
 class QSlider;
 class QTimer;
@@ -61,6 +69,7 @@ private:
     void connectRefresh();
     void RefreshStatus(qint16 SetSliders);
     void cmdGet_Click();
+    void ManualRefresh();
     void tmrDateGet_Timer();
     void mnuSetupTimer_Click();
     void StartPolling();
@@ -72,10 +81,12 @@ private:
     void SetRelay(int Index, qint32 command);
     void Slider_Scroll(int Index);
     void Slider_Change(int Index);
+    void SendOutput(int Index, qint32 position);
 
     // Settings change.
     void connectSettings();
     void mnuSetupEnv_Click();
+    void ChangeSettings();
     void ConnectDevice();
 
     std::unique_ptr<ZD6152> ZD61521;
@@ -96,7 +107,7 @@ private:
     // Slider[0] is Slider1 ... Slider[4] is Slider5; Text[i] is the number box of Slider[i].
     std::array<QSlider *, 5> Slider;
     std::array<QLineEdit *, 5> Text;
-    QPlainTextEdit *Text6;
+    EventBox *Text6;
 
     QAction *mnuFileEnd;
     QAction *mnuSetupEnv;
@@ -104,6 +115,7 @@ private:
     QAction *mnuSetupTimer;
     QAction *mnuHelpAbout;
 
+    CommandQueue commands_;
     bool loaded_ = false;
     QEventLoop *modalLoop_ = nullptr;
 };

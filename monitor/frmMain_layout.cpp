@@ -2,6 +2,7 @@
 
 #include "frmMain.h"
 
+#include "eventbox.h"
 #include "fonts.h"
 #include "twips.h"
 
@@ -10,7 +11,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -232,7 +232,7 @@ void frmMain::buildControls()
         channelLabel(client, "lblPwmCh", i, twips::pwmChannel[i]);
 
     caption(client, "lblEventCaption", QStringLiteral("<イベント受信>"), twips::eventCaption);
-    Text6 = new QPlainTextEdit(client);
+    Text6 = new EventBox(client);
     Text6->setObjectName(QStringLiteral("Text6"));
     Text6->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

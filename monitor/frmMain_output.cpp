@@ -31,12 +31,12 @@ void frmMain::connectOutputs()
 
 void frmMain::cmdDoOn_Click(int Index)
 {
-    SetRelay(Index, 1);
+    commands_.run([this, Index] { SetRelay(Index, 1); });
 }
 
 void frmMain::cmdDoOff_Click(int Index)
 {
-    SetRelay(Index, 0);
+    commands_.run([this, Index] { SetRelay(Index, 0); });
 }
 
 // Sends the one relay's command with -1 (unchanged) for the other three, then reads all four
@@ -63,12 +63,18 @@ void frmMain::Slider_Scroll(int Index)
     Text[Index]->setText(decimalText(Slider[Index]->sliderPosition()));
 }
 
-// One command once a move is complete, carrying the slider's channel value and -1 for the
-// other channels of its kind. A failed command shows the error line; it never ends the
-// program.
+// One command once a move is complete, carrying the position the slider had then, so that
+// each completed move is sent even when it waits behind another command.
 void frmMain::Slider_Change(int Index)
 {
     const qint32 position = Slider[Index]->value();
+    commands_.run([this, Index, position] { SendOutput(Index, position); });
+}
+
+// The slider's channel value and -1 for the other channels of its kind. A failed command shows
+// the error line; it never ends the program.
+void frmMain::SendOutput(int Index, qint32 position)
+{
     try {
         if (Index < 2) {
             std::array<qint32, 2> aout{-1, -1};

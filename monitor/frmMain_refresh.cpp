@@ -55,9 +55,14 @@ void frmMain::RefreshStatus(qint16 SetSliders)
     }
 }
 
+void frmMain::cmdGet_Click()
+{
+    commands_.run([this] { ManualRefresh(); });
+}
+
 // The manual refresh. The button is disabled while it runs, so a second click cannot start a
 // second refresh; the keyboard focus, which leaves a disabled button, comes back to it.
-void frmMain::cmdGet_Click()
+void frmMain::ManualRefresh()
 {
     const bool hadFocus = cmdGet->hasFocus();
     cmdGet->setEnabled(false);
@@ -70,9 +75,11 @@ void frmMain::cmdGet_Click()
         cmdGet->setFocus();
 }
 
+// A tick that falls due while a command is under way is skipped, never queued.
 void frmMain::tmrDateGet_Timer()
 {
-    RefreshStatus(0);
+    if (!commands_.busy())
+        commands_.run([this] { RefreshStatus(0); });
 }
 
 // The menu has already reversed the check mark. The first polled refresh comes one period

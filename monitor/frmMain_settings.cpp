@@ -17,6 +17,11 @@ void frmMain::connectSettings()
     connect(mnuSetupEnv, &QAction::triggered, this, &frmMain::mnuSetupEnv_Click);
 }
 
+void frmMain::mnuSetupEnv_Click()
+{
+    commands_.run([this] { ChangeSettings(); });
+}
+
 // Polling pauses while the dialog is open. On OK the new settings are stored, the new timeout
 // goes to the component, the event socket is opened again and the component is connected to
 // the unit. The dialog is unloaded after OK and Cancel alike, and polling resumes if it was on.
@@ -31,7 +36,7 @@ void frmMain::connectSettings()
 // - HostIP, HostPort, Connect or an identification read: the socket is bound to the new port,
 //   and no connect line is written;
 // - an interval that gives no valid period: polling stays off with its check mark cleared.
-void frmMain::mnuSetupEnv_Click()
+void frmMain::ChangeSettings()
 {
     const bool polling = mnuSetupTimer->isChecked();
     mnuSetupTimer->setChecked(false);
@@ -45,6 +50,7 @@ void frmMain::mnuSetupEnv_Click()
         dialog.mTimeOut = toInt32(ZD61521->TimeOut());
         dialog.mEvtRcvPort = gEvtRcvPort;
         dialog.exec();
+        activateWindow();
         if (dialog.mFlgStatus) {
             gHostIP = dialog.mHostIP;
             gRemotePort = dialog.mRemotePort;

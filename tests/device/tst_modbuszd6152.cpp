@@ -37,6 +37,38 @@ std::unique_ptr<ModbusZD6152> componentFor(unsigned port, qint32 timeout = 2000,
     return component;
 }
 
+// A resolver that answers every lookup with the addresses given, or never when there are none
+// and no error either; it counts the lookups.
+class ScriptedResolver final : public HostResolver
+{
+public:
+    explicit ScriptedResolver(HostAddresses answer) : answer_(std::move(answer)) {}
+
+    void lookup(const QString &name, QObject *receiver, Done done) override
+    {
+        names << name;
+        if (!answer_.addresses.isEmpty() || !answer_.error.isEmpty())
+            QMetaObject::invokeMethod(
+                receiver, [done, answer = answer_] { done(answer); }, Qt::QueuedConnection);
+    }
+
+    QStringList names;
+
+private:
+    HostAddresses answer_;
+};
+
+// The failure a call throws; number 0 when it succeeds.
+template<class Call> Failure failureFrom(Call &&call)
+{
+    try {
+        call();
+    } catch (const Failure &failure) {
+        return failure;
+    }
+    return Failure(QString(), 0);
+}
+
 // The failure number a call throws, or 0 when it succeeds.
 template<class Call> qint32 failureOf(Call &&call)
 {
@@ -89,6 +121,7 @@ void run(ModbusZD6152 &component, Operation operation)
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(HostAddresses)
 
 class tst_ModbusZD6152 : public QObject
 {
@@ -115,6 +148,12 @@ private slots:
     void channelReadsNeedAStatus();
     void hostNamesAndIpv6();
     void unresolvableHostFails();
+    void nameLookedUpOncePerConnect_data();
+    void nameLookedUpOncePerConnect();
+    void everyAddressOfANameIsTried();
+    void oneDeadlineBoundsTheWholeCall_data();
+    void oneDeadlineBoundsTheWholeCall();
+    void firstStatusReadCarriesTheIdentification();
 
 private:
     std::unique_ptr<Simulator> sim_;
@@ -554,6 +593,107 @@ void tst_ModbusZD6152::unresolvableHostFails()
         QVERIFY(failure.description().contains(QStringLiteral(".invalid")));
     }
     QCOMPARE(sim_->requestCount(), 0);
+}
+
+void tst_ModbusZD6152::nameLookedUpOncePerConnect_data()
+{
+    QTest::addColumn<HostAddresses>("answer");
+    QTest::addColumn<qint32>("number");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not found") << HostAddresses{{}, QStringLiteral("Name or service not known")}
+                               << DeviceFailure::HostNotFound
+                               << QStringLiteral("Name or service not known");
+    QTest::newRow("never answers")
+        << HostAddresses{} << DeviceFailure::TimedOut << QStringLiteral("名前解決");
+    QTest::newRow("refused") << HostAddresses{{QHostAddress(QStringLiteral("127.0.0.1"))}, {}}
+                             << DeviceFailure::ConnectionRefused << QStringLiteral("拒否");
+}
+
+// However the connect fails, the name was looked up once, and the description quotes it.
+void tst_ModbusZD6152::nameLookedUpOncePerConnect()
+{
+    QFETCH(HostAddresses, answer);
+    QFETCH(qint32, number);
+    QFETCH(QString, said);
+    auto owned = std::make_unique<ScriptedResolver>(answer);
+    ScriptedResolver &resolver = *owned;
+    ModbusZD6152 component(std::move(owned));
+    component.HostIP(QStringLiteral("unit.example"));
+    component.HostPort(closedPort());
+    component.TimeOut(300);
+    const Failure failure = failureFrom([&] { component.GetStatus(); });
+    QCOMPARE(failure.number(), number);
+    QVERIFY2(failure.description().contains(said), qPrintable(failure.description()));
+    QCOMPARE(resolver.names, QStringList{QStringLiteral("unit.example")});
+
+    QCOMPARE(failureFrom([&] { component.Connect(); }).number(), number);
+    QCOMPARE(resolver.names.size(), 2);
+}
+
+// A name whose first addresses refuse reaches the unit at a later one, within one call.
+void tst_ModbusZD6152::everyAddressOfANameIsTried()
+{
+    const QHostAddress nobody(QStringLiteral("127.0.0.2")); // the simulator listens on .1 only
+    auto owned = std::make_unique<ScriptedResolver>(
+        HostAddresses{{nobody, nobody, QHostAddress(QHostAddress::LocalHost)}, {}});
+    ScriptedResolver &resolver = *owned;
+    ModbusZD6152 component(std::move(owned));
+    component.HostIP(QStringLiteral("unit.example"));
+    component.HostPort(static_cast<qint32>(sim_->port()));
+    component.GetStatus();
+    QCOMPARE(resolver.names.size(), 1);
+    QCOMPARE(component.DevInfo2(), QVariant(QStringLiteral("ZD6152")));
+}
+
+void tst_ModbusZD6152::oneDeadlineBoundsTheWholeCall_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::newRow("SetDo: a write and its read-back") << 0;
+    QTest::newRow("identification in two rounds") << 1;
+}
+
+// Each exchange is answered at 0.6 x TimeOut: one alone fits the timeout, two in one call do
+// not, and the call fails as a time-out of the reply.
+void tst_ModbusZD6152::oneDeadlineBoundsTheWholeCall()
+{
+    QFETCH(int, call);
+    constexpr qint32 timeout = 500;
+    SimulatorOptions options;
+    options.port = 0;
+    options.eventPort.reset();
+    options.moving = false;
+    options.replyDelayMs = timeout * 6 / 10;
+    Simulator slow(options);
+    const QByteArray longest(DeviceId::MaxObjectLength, 'x');
+    slow.setIdentification({longest, QByteArray("ZD6152"), QByteArray("1")});
+    const auto component = componentFor(slow.port(), timeout);
+    qint32 on = 1, unchanged = -1;
+    QCOMPARE(failureOf([&] { component->SetAout(1, -1); }), 0); // one exchange fits
+
+    component->Connect();
+    const Failure failure = failureFrom([&] {
+        if (call == 0)
+            component->SetDo(unchanged, on, unchanged, unchanged);
+        else
+            component->DevInfo1();
+    });
+    QCOMPARE(failure.number(), DeviceFailure::TimedOut);
+    QVERIFY2(failure.description().contains(QStringLiteral("応答タイムアウト")),
+             qPrintable(failure.description()));
+}
+
+// On a new link the first identification request goes out with the status request, so the
+// texts cost no round trip of their own; on a live link a refresh is one request.
+void tst_ModbusZD6152::firstStatusReadCarriesTheIdentification()
+{
+    const auto component = componentFor(sim_->port());
+    component->GetStatus();
+    QCOMPARE(sim_->requestCount(), 2);
+    QCOMPARE(component->DevInfo1(), QVariant(QStringLiteral("zd6152-sim")));
+    QCOMPARE(component->DevInfo3(), QVariant(QStringLiteral("1.0.0")));
+    QCOMPARE(sim_->requestCount(), 2);
+    component->GetStatus();
+    QCOMPARE(sim_->requestCount(), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_ModbusZD6152)
