@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <sys/socket.h>
@@ -81,6 +82,7 @@ private slots:
     void unitRestartedMidSession();
     void unitThatNeverAnswers_data();
     void unitThatNeverAnswers();
+    void exitWhileACallWaits();
 
 private:
     std::unique_ptr<frmMain> openPanel(quint16 unitPort);
@@ -150,6 +152,21 @@ void TestFaults::unitThatNeverAnswers()
                      status.endsWith(QStringLiteral("(%1)").arg(DeviceFailure::TimedOut)),
                  qPrintable(status));
     }
+}
+
+// The refresh waits on a unit that never answers, with a minute's timeout; File > Exit ends
+// the program all the same, and the refresh reports that it was cut short.
+void TestFaults::exitWhileACallWaits()
+{
+    QProcess program;
+    program.start(QStringLiteral(EXIT_WHILE_PENDING_PROGRAM));
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString status = QString::fromUtf8(program.readAllStandardOutput()).trimmed();
+    QVERIFY2(status.startsWith(QStringLiteral("エラー：")) &&
+                 status.contains(QStringLiteral("中断")),
+             qPrintable(status));
 }
 
 QTEST_MAIN(TestFaults)

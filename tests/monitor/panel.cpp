@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -101,6 +102,23 @@ bool changeSettings(frmMain &window, const std::function<void(frmSetEnv &)> &act
     if (!QTest::qWaitFor([&] { return answered; }))
         qFatal("the settings answer did not run");
     return shown;
+}
+
+void Panel::holdCall(const QString &call, std::function<void()> whileHeld)
+{
+    unit.onCall = [&unit = unit, call, whileHeld = std::move(whileHeld)](const QString &made) {
+        if (made != call)
+            return;
+        // Clearing the hook destroys this lambda: take what it holds first.
+        const std::function<void()> run = whileHeld;
+        unit.onCall = nullptr;
+        QEventLoop wait;
+        QTimer::singleShot(0, &wait, [&] {
+            run();
+            wait.quit();
+        });
+        wait.exec();
+    };
 }
 
 void Panel::markAll(const QString &marker)

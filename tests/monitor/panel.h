@@ -84,6 +84,9 @@ public:
     {
         return ::changeSettings(window, act, ok);
     }
+    // Holds the component's next call named call with the event loop running, as a unit that
+    // has not answered yet would, and runs whileHeld inside it; the call returns afterwards.
+    void holdCall(const QString &call, std::function<void()> whileHeld);
     // Gives every value label and box a marker text, so a test sees which ones a command
     // wrote.
     void markAll(const QString &marker);

@@ -9,6 +9,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setFont(defaultWindowFont()); // as the program does
-    return runTests<TestMonitorLogic, TestMainWindow, TestRefresh, TestOutputs, TestSettingsChange>(
-        argc, argv);
+    return runTests<TestMonitorLogic, TestMainWindow, TestRefresh, TestOutputs, TestSettingsChange,
+                    TestLiveWindow>(argc, argv);
 }

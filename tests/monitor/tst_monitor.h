@@ -98,3 +98,17 @@ private slots:
     void failuresAreShownAndUnloadTheDialog_data();
     void failuresAreShownAndUnloadTheDialog();
 };
+
+// The window while a component call waits: ticks, commands, menus and datagrams.
+class TestLiveWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tickDuringAPendingCommandIsSkipped();
+    void commandsGivenMeanwhileRunAfterItInOrder();
+    void settingsChangeMeanwhileOpensAfterIt();
+    void datagramMeanwhileIsShownAtOnce();
+    void menusActMeanwhile();
+    void longDatagramIsCutButCopiedWhole();
+};

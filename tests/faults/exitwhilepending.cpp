@@ -1,0 +1,45 @@
+// The panel on the real component against a unit that accepts and never answers, with a long
+// timeout: 状態取得 is clicked, and while its call waits File > Exit is chosen. The program
+// must end then, printing the status line the abandoned refresh left; the test that runs it
+// reads the exit status and that line.
+
+#include "basZD6152_sample01.h"
+#include "frmMain.h"
+#include "modbuszd6152.h"
+#include "panel.h"
+
+#include <cstdio>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTcpServer deaf;
+    if (!deaf.listen(QHostAddress::LocalHost))
+        return 3;
+    gHostIP = QStringLiteral("127.0.0.1");
+    gRemotePort = deaf.serverPort();
+    gTimeOut = 60000;
+    gEvtRcvPort = freeUdpPort();
+    NoKeyStore keyStore;
+    QString status;
+    {
+        frmMain window(std::make_unique<ModbusZD6152>(), keyStore,
+                       [] { QCoreApplication::exit(0); });
+        QTimer::singleShot(0, &window, [&window] {
+            window.findChild<QPushButton *>(QStringLiteral("cmdGet"))->click();
+        });
+        QTimer::singleShot(300, &window, [&window] {
+            window.findChild<QAction *>(QStringLiteral("mnuFileEnd"))->trigger();
+        });
+        window.showModal();
+        status = window.findChild<QLabel *>(QStringLiteral("Panels(1)"))->text();
+    }
+    std::printf("%s\n", status.toUtf8().constData());
+    return 0;
+}
