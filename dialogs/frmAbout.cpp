@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "abouttext.h"
+#include "appicon.h"
 #include "appinfo.h"
 #include "sysinfo.h"
 #include "twips.h"
@@ -8,7 +9,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -68,7 +68,8 @@ frmAbout::frmAbout(KeyStore &keyStore, QWidget *parent)
     picIcon->setObjectName(QStringLiteral("picIcon"));
     picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picIcon->setLineWidth(2);
-    picIcon->setPixmap(QPixmap(QStringLiteral(":/dialogs/zd6152.xpm")));
+    picIcon->setPixmap(applicationIconPixmap(32));
+    picIcon->setAccessibleName(QStringLiteral("アイコン"));
     picIcon->setFocusPolicy(Qt::TabFocus);
     placeTwips(picIcon, {240, 240, 540, 540});
     picIcon->resize(picIcon->sizeHint());

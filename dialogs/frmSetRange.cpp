@@ -85,6 +85,19 @@ frmSetRange::frmSetRange(QWidget *parent)
         connect(chkMeasure[i], &QCheckBox::clicked, this, [this, i] { chkMeasure_Click(i); });
     }
 
+    // A screen reader names each row's check box by the row's channel and the column's caption
+    // ("Ch.1 計測有無"), in half-width letters; nothing visible changes. (Qt on Linux speaks a
+    // drop-down list by its current item, whatever its accessible name.)
+    const QString measure = findChild<QLabel *>(QStringLiteral("Label3"))
+                                ->text()
+                                .normalized(QString::NormalizationForm_KC);
+    for (int i = 0; i < Channels; ++i) {
+        const QString channel = findChild<QLabel *>(indexed("lblCh", i))
+                                    ->text()
+                                    .normalized(QString::NormalizationForm_KC);
+        chkMeasure[i]->setAccessibleName(channel + u' ' + measure);
+    }
+
     cmdOk = new QPushButton(QStringLiteral("O K"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     placeTwips(cmdOk, {3000, 3660, 915, 315});

@@ -94,6 +94,16 @@ QString channelText(int channel)
     return QStringLiteral("Ｃｈ．") + QChar(u'０' + channel);
 }
 
+// What a screen reader calls a channel's control: the group caption without its brackets and
+// the channel, in half-width letters ("アナログ入力 Ch.1"). The caption is read from the window,
+// so the two never disagree.
+QString channelName(const QWidget *client, const char *captionName, int index)
+{
+    QString group = client->findChild<QLabel *>(QLatin1String(captionName))->text();
+    group.remove(u'<').remove(u'>');
+    return (group + u' ' + channelText(index + 1)).normalized(QString::NormalizationForm_KC);
+}
+
 QLabel *autoSizeLabel(QWidget *parent, const QString &name, const QString &text, const Spot &s)
 {
     auto *label = new QLabel(text, parent);
@@ -261,6 +271,31 @@ void frmMain::buildControls()
         Slider[3],  Slider[4],   Text[2],     Text[3],    Text[4],     Text6};
     for (std::size_t i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
+
+    // Accessible names for the controls that have no text of their own to be read by: the
+    // value labels, sliders and boxes, and the relay buttons, whose captions repeat. Nothing
+    // visible changes.
+    for (int i = 0; i < 4; ++i)
+        lblAinVal[i]->setAccessibleName(channelName(client, "lblAinCaption", i));
+    for (int i = 0; i < 6; ++i) {
+        lblDiVal[i]->setAccessibleName(channelName(client, "lblDiCaption", i));
+        lblDiCnt[i]->setAccessibleName(channelName(client, "lblDiCntCaption", i));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QString relay = channelName(client, "lblDoCaption", i);
+        lblDoVal[i]->setAccessibleName(relay);
+        cmdDoOn[i]->setAccessibleName(relay + QStringLiteral(" ON"));
+        cmdDoOff[i]->setAccessibleName(relay + QStringLiteral(" OFF"));
+    }
+    for (int i = 0; i < 5; ++i) {
+        const QString output = i < 2 ? channelName(client, "lblAoutCaption", i)
+                                     : channelName(client, "lblPwmCaption", i - 2);
+        Slider[i]->setAccessibleName(output);
+        Text[i]->setAccessibleName(output + QStringLiteral(" 値"));
+    }
+    QString events = client->findChild<QLabel *>(QStringLiteral("lblEventCaption"))->text();
+    Text6->setAccessibleName(events.remove(u'<').remove(u'>'));
+    sbrPanel1->setAccessibleName(QStringLiteral("ステータス"));
 
     // The window keeps the size of its client area, menu bar and status bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

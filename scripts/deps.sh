@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages/*.txt that are not installed yet.
-# Runs as root, or through sudo; installs nothing when everything is there.
+# deps.sh [GROUP...]: installs the Debian packages of the named groups in scripts/packages/
+# (runtime, build, test, wine, fuzz: one GROUP.txt each) that are not installed yet; without
+# a group, every group. Runs as root, or through sudo; installs nothing when everything is
+# there.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-wanted=$(sed -e 's/#.*//' "$here"/packages/*.txt | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+lists=()
+if [ $# -eq 0 ]; then
+    lists=("$here"/packages/*.txt)
+else
+    for group in "$@"; do
+        [ -f "$here/packages/$group.txt" ] || { echo "deps: no package group '$group'" >&2; exit 2; }
+        lists+=("$here/packages/$group.txt")
+    done
+fi
+wanted=$(sed -e 's/#.*//' "${lists[@]}" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 missing=()
 for pkg in $wanted; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)

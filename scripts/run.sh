@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the unit simulator and the panel on this desktop.
+# Installs what is missing to build and run (not the test tools), builds, and starts the unit
+# simulator and the panel on this desktop, with the simulator's address already in the dialog.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/deps.sh"
+bash "$root/scripts/deps.sh" runtime build
 bash "$root/scripts/build.sh"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run: no desktop display (DISPLAY or WAYLAND_DISPLAY) to show the panel on" >&2
@@ -15,5 +16,5 @@ sim=$!
 trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT
 sleep 0.2
 kill -0 "$sim" 2>/dev/null || { echo "run: the unit simulator did not start" >&2; exit 1; }
-echo "run: the unit simulator listens on 127.0.0.1 port 20000; give 127.0.0.1 as the unit's address"
-"$root/build/startup/zd6152-panel"
+echo "run: the unit simulator listens on 127.0.0.1 port 20000; press Enter in the settings dialog"
+"$root/build/startup/zd6152-panel" --host 127.0.0.1

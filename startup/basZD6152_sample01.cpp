@@ -10,14 +10,14 @@ qint16 gInterval = 0;
 qint32 gTimeOut = 0;
 qint32 gEvtRcvPort = 0;
 
-void Main(const std::function<void()> &runMainWindow)
+void Main(const std::function<void()> &runMainWindow, const StartValues &start)
 {
     auto dialog = std::make_unique<frmSetEnv>();
-    dialog->mHostIP = FactoryDefault::HostIP;
-    dialog->mRemotePort = FactoryDefault::RemotePort;
-    dialog->mInterval = FactoryDefault::Interval;
-    dialog->mTimeOut = FactoryDefault::TimeOut;
-    dialog->mEvtRcvPort = FactoryDefault::EvtRcvPort;
+    dialog->mHostIP = start.HostIP;
+    dialog->mRemotePort = start.RemotePort;
+    dialog->mInterval = start.Interval;
+    dialog->mTimeOut = start.TimeOut;
+    dialog->mEvtRcvPort = start.EvtRcvPort;
     dialog->exec();
 
     if (!dialog->mFlgStatus)

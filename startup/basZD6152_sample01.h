@@ -22,7 +22,17 @@ constexpr qint32 TimeOut = 5000;
 constexpr qint32 EvtRcvPort = 20001;
 } // namespace FactoryDefault
 
-// Shows the settings dialog with the defaults. On Cancel it returns at once and nothing else
-// happens; on OK it stores the settings and calls runMainWindow, which shows the main window
-// modally and returns when it closes.
-void Main(const std::function<void()> &runMainWindow);
+// The values the first settings dialog opens with: the defaults, or what the command line gave.
+struct StartValues
+{
+    QString HostIP = FactoryDefault::HostIP;
+    qint32 RemotePort = FactoryDefault::RemotePort;
+    qint16 Interval = FactoryDefault::Interval;
+    qint32 TimeOut = FactoryDefault::TimeOut;
+    qint32 EvtRcvPort = FactoryDefault::EvtRcvPort;
+};
+
+// Shows the settings dialog with the start values. On Cancel it returns at once and nothing
+// else happens; on OK it stores the settings and calls runMainWindow, which shows the main
+// window modally and returns when it closes.
+void Main(const std::function<void()> &runMainWindow, const StartValues &start = {});

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 
@@ -78,6 +79,18 @@ frmSetEnv::frmSetEnv(std::function<void()> beep)
 
     for (QLineEdit *b : {txtRmtHost, txtRmtPort, txtInterval, txtTimeOut, txtEvtRcvPort})
         b->installEventFilter(this);
+
+    // A screen reader names each box after the caption beside it, without the colon; nothing
+    // visible changes.
+    const std::pair<QLineEdit *, const char *> captions[]{{txtRmtHost, "Label1"},
+                                                          {txtRmtPort, "Label2"},
+                                                          {txtInterval, "Label3"},
+                                                          {txtTimeOut, "Label5"},
+                                                          {txtEvtRcvPort, "Label7"}};
+    for (const auto &[box, caption] : captions) {
+        QString name = findChild<QLabel *>(QLatin1String(caption))->text();
+        box->setAccessibleName(name.remove(u'：'));
+    }
     connect(cmdOk, &QPushButton::clicked, this, &frmSetEnv::cmdOk_Click);
     connect(cmdCansel, &QPushButton::clicked, this, &frmSetEnv::cmdCansel_Click);
 }

@@ -1,21 +1,68 @@
+#include "appidentity.h"
 #include "basZD6152_sample01.h"
+#include "commandline.h"
 #include "fonts.h"
 #include "frmMain.h"
 #include "modbuszd6152.h"
 #include "platformkeystore.h"
+#include "qttranslation.h"
 
+#include <cstdio>
 #include <QApplication>
+
+namespace {
+
+// Ends the program for a request that starts nothing: 0 after help or version, 2 after a
+// refused command line.
+int finish(const StartRequest &request, const PanelCommandLine &commandLine)
+{
+    switch (request.action) {
+    case StartRequest::ShowHelp:
+        std::fputs(qPrintable(commandLine.helpText()), stdout);
+        return 0;
+    case StartRequest::ShowVersion:
+        std::printf("%s\n", qPrintable(request.message));
+        return 0;
+    default:
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(request.message));
+        return 2;
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    setApplicationIdentity();
+    // Help, the version and a refused value need no display: they are read before the
+    // QApplication, which needs one, exists.
+    PanelCommandLine commandLine;
+    const StartRequest early =
+        commandLine.read(rawArguments(argc, argv), PanelCommandLine::UnknownOptions::Ignore);
+    if (early.action == StartRequest::ShowHelp) {
+        const QCoreApplication app(argc, argv);
+        return finish(early, commandLine);
+    }
+    if (early.action != StartRequest::Run)
+        return finish(early, commandLine);
+
     QApplication app(argc, argv);
+    const StartRequest request =
+        commandLine.read(QCoreApplication::arguments(), PanelCommandLine::UnknownOptions::Refuse);
+    if (request.action != StartRequest::Run)
+        return finish(request, commandLine);
+    setDesktopIdentity();
+    installQtJapanese(app);
     QApplication::setFont(defaultWindowFont());
     const std::unique_ptr<KeyStore> keyStore = makePlatformKeyStore();
-    Main([&keyStore] {
-        // File > Exit leaves every event loop at once; Main and main() then return.
-        frmMain window(std::make_unique<ModbusZD6152>(), *keyStore,
-                       [] { QCoreApplication::exit(0); });
-        window.showModal();
-    });
+    Main(
+        [&keyStore] {
+            // File > Exit leaves every event loop at once; Main and main() then return.
+            frmMain window(std::make_unique<ModbusZD6152>(), *keyStore,
+                           [] { QCoreApplication::exit(0); });
+            window.showModal();
+        },
+        request.values);
     return 0;
 }

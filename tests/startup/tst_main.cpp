@@ -1,4 +1,5 @@
 #include "basZD6152_sample01.h"
+#include "commandline.h"
 #include "frmSetEnv.h"
 #include "tst_startup.h"
 
@@ -75,4 +76,30 @@ void TestMain::okStoresTheDialogsValues()
     QCOMPARE(gInterval, qint16(40)); // stored as typed; polling applies its own limit
     QCOMPARE(gTimeOut, 1234);
     QCOMPARE(gEvtRcvPort, FactoryDefault::EvtRcvPort);
+}
+
+// The command line's values are in the boxes when the dialog opens, and OK delivers them.
+void TestMain::startValuesFillTheBoxes()
+{
+    setSentinels();
+    PanelCommandLine commandLine;
+    const StartRequest request =
+        commandLine.read({"zd6152-panel", "--host", "127.0.0.1", "--port", "1502", "--interval",
+                          "2.5", "--timeout", "750", "--event-port", "20301"},
+                         PanelCommandLine::UnknownOptions::Refuse);
+    QCOMPARE(request.action, StartRequest::Run);
+    QStringList shown;
+    whenDialogShows([&shown](QWidget *dialog) {
+        for (const char *name :
+             {"txtRmtHost", "txtRmtPort", "txtInterval", "txtTimeOut", "txtEvtRcvPort"})
+            shown << dialog->findChild<QLineEdit *>(name)->text();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("cmdOk"), Qt::LeftButton);
+    });
+    Main([] {}, request.values);
+    QCOMPARE(shown, (QStringList{"127.0.0.1", "1502", "2", "750", "20301"}));
+    QCOMPARE(gHostIP, QStringLiteral("127.0.0.1"));
+    QCOMPARE(gRemotePort, 1502);
+    QCOMPARE(gInterval, qint16(2));
+    QCOMPARE(gTimeOut, 750);
+    QCOMPARE(gEvtRcvPort, 20301);
 }

@@ -6,5 +6,5 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return runTests<TestFrmSetEnv, TestMain>(argc, argv);
+    return runTests<TestFrmSetEnv, TestMain, TestCommandLine, TestQtTranslation>(argc, argv);
 }

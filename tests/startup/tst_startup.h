@@ -25,4 +25,33 @@ class TestMain : public QObject
 private slots:
     void cancelRunsNoMainWindow();
     void okStoresTheDialogsValues();
+    void startValuesFillTheBoxes();
+};
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void optionsFillTheStartValues_data();
+    void optionsFillTheStartValues();
+    void refusedValuesNameTheOption_data();
+    void refusedValuesNameTheOption();
+    void qtOptionsAreLeftToQt();
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void helpListsEveryOption();
+    void programExits_data();
+    void programExits();
+};
+
+class TestQtTranslation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void standardTextsReadInJapanese_data();
+    void standardTextsReadInJapanese();
 };

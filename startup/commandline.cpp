@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "commandline.h"
+
+#include "failure.h"
+#include "numbertext.h"
+
+#include <QCoreApplication>
+
+PanelCommandLine::PanelCommandLine()
+    : help_({QStringLiteral("h"), QStringLiteral("help")},
+            QStringLiteral("Displays this help and exits.")),
+      version_({QStringLiteral("v"), QStringLiteral("version")},
+               QStringLiteral("Displays the version and exits.")),
+      host_(QStringLiteral("host"),
+            QStringLiteral("The unit's address or host name (default %1).")
+                .arg(FactoryDefault::HostIP),
+            QStringLiteral("address")),
+      port_(QStringLiteral("port"),
+            QStringLiteral("The unit's Modbus/TCP port (default %1).")
+                .arg(FactoryDefault::RemotePort),
+            QStringLiteral("port")),
+      interval_(QStringLiteral("interval"),
+                QStringLiteral("The polling interval in seconds (default %1).")
+                    .arg(FactoryDefault::Interval),
+                QStringLiteral("seconds")),
+      timeOut_(QStringLiteral("timeout"),
+               QStringLiteral("The reply timeout in milliseconds (default %1).")
+                   .arg(FactoryDefault::TimeOut),
+               QStringLiteral("ms")),
+      eventPort_(QStringLiteral("event-port"),
+                 QStringLiteral("The local UDP port of the unit's events (default %1).")
+                     .arg(FactoryDefault::EvtRcvPort),
+                 QStringLiteral("port"))
+{
+    parser_.setApplicationDescription(
+        QStringLiteral("Control panel of a ZD6152 I/O unit. The connection settings dialog opens "
+                       "first, filled with the defaults or the values given here."));
+    for (const QCommandLineOption *option :
+         {&help_, &version_, &host_, &port_, &interval_, &timeOut_, &eventPort_})
+        parser_.addOption(*option);
+}
+
+StartRequest PanelCommandLine::read(const QStringList &arguments, UnknownOptions unknown)
+{
+    StartRequest request;
+    const bool parsed = parser_.parse(arguments);
+    if (parser_.isSet(help_)) {
+        request.action = StartRequest::ShowHelp;
+        return request;
+    }
+    if (parser_.isSet(version_)) {
+        request.action = StartRequest::ShowVersion;
+        request.message = QCoreApplication::applicationName() + QLatin1Char(' ') +
+                          QCoreApplication::applicationVersion();
+        return request;
+    }
+    // Before the QApplication exists, an unknown option may be one of Qt's own.
+    if (!parsed && (unknown == UnknownOptions::Refuse || parser_.unknownOptionNames().isEmpty())) {
+        request.action = StartRequest::Refuse;
+        request.message = parser_.errorText();
+        return request;
+    }
+    if (unknown == UnknownOptions::Refuse && !parser_.positionalArguments().isEmpty()) {
+        request.action = StartRequest::Refuse;
+        request.message = QStringLiteral("Unexpected argument '%1'.")
+                              .arg(parser_.positionalArguments().constFirst());
+        return request;
+    }
+
+    StartValues &values = request.values;
+    if (parser_.isSet(host_))
+        values.HostIP = parser_.value(host_);
+    // A number option reads as the dialog reads its box; the first refused one is reported.
+    const auto number = [this, &request](const QCommandLineOption &option, auto read, auto &value) {
+        if (request.action == StartRequest::Refuse || !parser_.isSet(option))
+            return;
+        const QString text = parser_.value(option);
+        try {
+            value = read(text);
+        } catch (const Failure &) {
+            request.action = StartRequest::Refuse;
+            request.message = QStringLiteral("--%1: '%2' is not a number that fits the setting.")
+                                  .arg(option.names().constFirst(), text);
+        }
+    };
+    number(port_, &textToInt32, values.RemotePort);
+    number(interval_, &textToInt16, values.Interval);
+    number(timeOut_, &textToInt32, values.TimeOut);
+    number(eventPort_, &textToInt32, values.EvtRcvPort);
+    return request;
+}
+
+QString PanelCommandLine::helpText() const
+{
+    return parser_.helpText();
+}
+
+QStringList rawArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The panel's command line: --help, --version, and five options that pre-fill the first
+// settings dialog. A number option passes when the dialog's own test would let its box pass,
+// so the dialog opens with values it could have delivered itself.
+
+#include "basZD6152_sample01.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+
+struct StartRequest
+{
+    enum Action
+    {
+        Run,         // open the settings dialog with values
+        ShowHelp,    // print helpText() on stdout, exit 0
+        ShowVersion, // print message on stdout, exit 0
+        Refuse       // print message on stderr, exit 2, start nothing
+    };
+    Action action = Run;
+    QString message;
+    StartValues values;
+};
+
+class PanelCommandLine
+{
+public:
+    // Unknown options are left alone before the QApplication exists, which takes Qt's own
+    // options (-platform, -display, ...) off the command line; after that they are refused.
+    enum class UnknownOptions
+    {
+        Ignore,
+        Refuse
+    };
+
+    PanelCommandLine();
+
+    // arguments starts with the program's name, like QCoreApplication::arguments().
+    StartRequest read(const QStringList &arguments, UnknownOptions unknown);
+
+    // Needs a QCoreApplication, for the program's name.
+    QString helpText() const;
+
+private:
+    QCommandLineParser parser_;
+    QCommandLineOption help_;
+    QCommandLineOption version_;
+    QCommandLineOption host_;
+    QCommandLineOption port_;
+    QCommandLineOption interval_;
+    QCommandLineOption timeOut_;
+    QCommandLineOption eventPort_;
+};
+
+// The process's arguments as Qt reads them, before any QCoreApplication exists.
+QStringList rawArguments(int argc, char *argv[]);
