@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Value conversion shared by every window: whatever the component, a slider or a box hands

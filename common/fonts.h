@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The group captions use a Japanese proportional gothic face. Where that face is missing, it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Read Device Identification (function 0x2B, MEI type 0x0E) over Modbus/TCP, framed by the

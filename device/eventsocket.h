@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The UDP socket on which the unit's event datagrams arrive. It only listens: bound to a local

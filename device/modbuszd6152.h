@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The device component over Modbus/TCP (docs/protocol.md has the unit's map), on Qt's

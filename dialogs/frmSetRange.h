@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The analog range dialog: for each of eight analog input channels a range, a rate and whether

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The key store of the platform the program runs on: the registry on Windows, elsewhere the

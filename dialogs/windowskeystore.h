@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The key store over the Win32 registry, file and process functions. Plain C++ with no Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The connect line on the status line: "CONNECT ZD6152   " followed by the three

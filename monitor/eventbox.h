@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The event box: a multi-line text box that shows the latest event datagram's text. Laying out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start, File > Exit, the modal run, the event box and the status line.
 
 #include "frmMain.h"

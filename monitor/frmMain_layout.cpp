@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls and menus, placed from one table in twips.
 
 #include "frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output commands: the relay buttons and the five output sliders.
 
 #include "frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status refresh, manual and polled, and switching polling on and off.
 
 #include "frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setup > Environment: changing the connection settings while the window runs.
 
 #include "frmMain.h"

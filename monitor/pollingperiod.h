@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The polling timer's period: the interval in seconds times 1000, as a 16-bit signed product,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # build.sh [DIR [CMAKE-ARGS...]]: configures and builds the tree in DIR (default build/).
 # ZD_TARGET names one target to build instead of all.
 set -euo pipefail

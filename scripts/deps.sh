@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # deps.sh [GROUP...]: installs the Debian packages of the named groups in scripts/packages/
 # (runtime, build, test, wine, fuzz: one GROUP.txt each) that are not installed yet; without
 # a group, every group. Runs as root, or through sudo; installs nothing when everything is

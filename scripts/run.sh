@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing to build and run (not the test tools), builds, and starts the unit
 # simulator and the panel on this desktop, with the simulator's address already in the dialog.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs the whole test suite without a display: first
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the ordinary build, whose run
 # includes the fuzzers (built with clang) over their seed corpora.

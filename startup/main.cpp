@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "appidentity.h"
 #include "basZD6152_sample01.h"
 #include "commandline.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read Device Identification framing on both sides, and how it copes with malformed bytes.
 
 #include "deviceid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A burst of event datagrams that arrives while the UI thread is blocked: the socket's raised
 // receive buffer keeps every one, and the box ends on the last.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event channel over loopback: what the socket keeps of bursts, large and non-UTF-8
 // datagrams, and how binding fails and recovers.
 

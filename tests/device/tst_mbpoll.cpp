@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interoperability with Debian's mbpoll, a Modbus master written elsewhere: it reads and
 // writes the simulator at the addresses and encodings that docs/protocol.md gives.
 

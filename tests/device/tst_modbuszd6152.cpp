@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Modbus/TCP component against the in-process simulator over loopback: every operation,
 // the request count of a refresh, each fault with its failure and the recovery after it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status image: decoding the block of input registers the unit answers with.
 
 #include "statusimage.h"

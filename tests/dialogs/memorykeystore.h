@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A key store in memory for the tests: registry keys and values, plain files and programs that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel on the real component against a unit that accepts and never answers, with a long
 // timeout: 状態取得 is clicked, and while its call waits File > Exit is chosen. The program
 // must end then, printing the status line the abandoned refresh left; the test that runs it

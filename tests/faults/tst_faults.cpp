@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel on the real Modbus/TCP component through faults of the unit and the network:
 // every refresh ends in the connect line or the error line, never in a hang, and the panel
 // recovers by itself once the unit is back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Event datagram bytes to text: any bytes decode, and valid UTF-8 comes back unchanged.
 #include "eventsocket.h"
 

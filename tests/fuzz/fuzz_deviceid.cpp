@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device identification framing, both sides: the client's reply parser and the simulator's
 // answer to a request must take any bytes, and every answer must be a frame whose PDU the
 // parser reads.

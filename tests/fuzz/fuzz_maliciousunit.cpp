@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A malicious unit: a loopback server that answers the real component's first request with
 // fuzzer-chosen bytes. Every call must succeed or fail with a Failure; nothing may crash,
 // hang or leak.

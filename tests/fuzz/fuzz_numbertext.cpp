@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A number box's text: reading and conversion must agree on every input, and the exact
 // decimal rounding must match floating-point rounding wherever a double holds the text exactly.
 #include "conversion.h"

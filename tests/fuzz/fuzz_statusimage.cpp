@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Status image decoding: any register block decodes or is refused, and a decoded image
 // encodes back to the same registers.
 #include "statusimage.h"

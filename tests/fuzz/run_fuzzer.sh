@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run_fuzzer.sh BINARY CORPUS RUNS: runs a fuzzer from its seed corpus for RUNS executions.
 # New inputs go to a scratch copy, so the committed corpus stays as it is.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel against the in-process unit simulator over loopback: the real Modbus/TCP
 // component, the real event socket and real datagrams.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window while a component call waits for the unit: the event loop runs, so ticks,
 // clicks, menus and datagrams arrive meanwhile. Commands wait their turn, ticks are skipped,
 // menus and the event box act at once.

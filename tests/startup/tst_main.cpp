@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "basZD6152_sample01.h"
 #include "commandline.h"
 #include "frmSetEnv.h"

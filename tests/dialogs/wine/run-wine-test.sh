@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles the Windows key store's test program with mingw-w64 and runs it under wine in
 # a private prefix, against registry values written here with "wine reg add".
 # Usage: run-wine-test.sh <store sources> <test sources> <work directory>

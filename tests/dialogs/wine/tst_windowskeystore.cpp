@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Windows key store against the real registry, file system and process start.
 // run-wine-test.sh writes the registry values below TestKey and runs this program with the
 // argument "run". Started with no arguments, the program is the child that the start tests
