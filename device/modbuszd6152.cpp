@@ -363,7 +363,7 @@ QModbusResponse ModbusZD6152::await(Reply reply, const QModbusRequest &request,
     case QModbusDevice::ProtocolError:
         // An exception reply: the unit is in step, so the link stays.
         if (response.isException() && response.dataSize() == 1)
-            throw deviceExceptionFailure(response.exceptionCode());
+            throw deviceExceptionFailure(static_cast<quint8>(response.data().at(0)));
         failLink(badReply(unit(), reply->errorString()));
     case QModbusDevice::ReplyAbortedError:
     case QModbusDevice::ConnectionError:

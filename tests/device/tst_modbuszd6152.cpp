@@ -155,6 +155,8 @@ private slots:
     void oneDeadlineBoundsTheWholeCall_data();
     void oneDeadlineBoundsTheWholeCall();
     void firstStatusReadCarriesTheIdentification();
+    void everyExceptionKeepsTheLink_data();
+    void everyExceptionKeepsTheLink();
 
 private:
     std::unique_ptr<Simulator> sim_;
@@ -695,6 +697,52 @@ void tst_ModbusZD6152::firstStatusReadCarriesTheIdentification()
     QCOMPARE(sim_->requestCount(), 2);
     component->GetStatus();
     QCOMPARE(sim_->requestCount(), 3);
+}
+
+void tst_ModbusZD6152::everyExceptionKeepsTheLink_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<int>("code");
+    for (const int code : {0, 1, 11, 12, 128, 255}) {
+        QTest::addRow("status, code %d", code) << Operation::GetStatus << code;
+        QTest::addRow("identification, code %d", code) << Operation::DevInfo << code;
+        QTest::addRow("relay write, code %d", code) << Operation::SetDo << code;
+        QTest::addRow("PWM write, code %d", code) << Operation::SetPwm << code;
+    }
+}
+
+// Whatever its code, an exception reply fails the call with 31000 + code, names the code, and
+// leaves the link as it was: the next call goes out on the same connection.
+void tst_ModbusZD6152::everyExceptionKeepsTheLink()
+{
+    QFETCH(Operation, operation);
+    QFETCH(int, code);
+    SimulatorOptions options;
+    options.port = 0;
+    options.eventPort.reset();
+    options.moving = false;
+    int connects = 0;
+    options.log = [&connects](const std::string &line) {
+        if (line.find(" connected") != std::string::npos)
+            ++connects;
+    };
+    Simulator unit(options);
+    const auto component = componentFor(unit.port());
+    component->GetStatus();
+    component->DevInfo1();
+    if (operation == Operation::DevInfo)
+        component->Connect(); // the identification is read once per link
+    const int linkConnects = operation == Operation::DevInfo ? 2 : 1;
+    QTRY_COMPARE(connects, linkConnects);
+
+    unit.injectFault({Fault::Exception, 0, static_cast<quint8>(code)});
+    const Failure failure = failureFrom([&] { run(*component, operation); });
+    QCOMPARE(failure.number(), DeviceFailure::DeviceExceptionBase + code);
+    QVERIFY2(failure.description().contains(QStringLiteral("例外コード %1").arg(code)),
+             qPrintable(failure.description()));
+    QCOMPARE(failureOf([&] { run(*component, operation); }), 0);
+    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
+    QCOMPARE(connects, linkConnects);
 }
 
 QTEST_GUILESS_MAIN(tst_ModbusZD6152)
