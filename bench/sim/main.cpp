@@ -20,7 +20,7 @@ namespace {
 constexpr auto AttackWarmUp = std::chrono::milliseconds(500);
 constexpr auto SettleLimit = std::chrono::seconds(20);
 constexpr auto ReplyTimeout = std::chrono::milliseconds(2000);
-constexpr int BurstConnects = 200;
+constexpr int BurstConnects = 100;
 
 struct CaseFigures
 {
