@@ -5,6 +5,7 @@
 
 #include "attacks.h"
 #include "connectburst.h"
+#include "pipelinedpair.h"
 #include "simprocess.h"
 #include "wellbehavedclient.h"
 
@@ -20,7 +21,10 @@ namespace {
 constexpr auto AttackWarmUp = std::chrono::milliseconds(500);
 constexpr auto SettleLimit = std::chrono::seconds(20);
 constexpr auto ReplyTimeout = std::chrono::milliseconds(2000);
-constexpr int BurstConnects = 100;
+constexpr int BurstConnects = 120;
+constexpr int Bursts = 5;
+constexpr int PairDelayMs = 50;
+constexpr int Pairs = 10;
 
 struct CaseFigures
 {
@@ -143,10 +147,24 @@ int main(int argc, char *argv[])
     {
         SimProcess sim(parser.value(QStringLiteral("sim")),
                        parser.values(QStringLiteral("sim-arg")), openFiles);
-        const BurstFigures burst =
-            connectBurst(sim.port(), BurstConnects, std::chrono::seconds(10));
-        std::printf("\nA burst of %d connects at once: %d answered, the slowest after %.1f ms.\n",
-                    BurstConnects, burst.connected, burst.slowestMs);
+        std::printf("\nBursts of %d connects at once, connections answered in the slowest time:",
+                    BurstConnects);
+        for (int burst = 0; burst < Bursts; ++burst) {
+            const BurstFigures figures =
+                connectBurst(sim.port(), BurstConnects, std::chrono::seconds(10));
+            std::printf(" %d in %.1f ms;", figures.connected, figures.slowestMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        std::printf("\n");
+    }
+    {
+        SimProcess sim(parser.value(QStringLiteral("sim")),
+                       parser.values(QStringLiteral("sim-arg")) +
+                           QStringList{QStringLiteral("--delay"), QString::number(PairDelayMs)},
+                       openFiles);
+        std::printf("A status read and an identification request back to back, reply delay %d "
+                    "ms: both in after %.1f ms (median of %d).\n",
+                    PairDelayMs, pipelinedPairMs(sim.port(), Pairs, ReplyTimeout), Pairs);
     }
     std::printf("\n");
     for (const std::string &note : notes)
