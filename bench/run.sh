@@ -18,3 +18,4 @@ echo "Start-up, five more fresh processes:"
 for _ in 1 2 3 4 5; do
     "$bench" startup | grep 'process start -> settings dialog painted'
 done
+cmake --build "$build" --target zd6152-sim-bench >/dev/null && echo && "$build/bench/sim/zd6152-sim-bench"

@@ -10,13 +10,14 @@
 #include <random>
 
 namespace {
-unsigned numberOption(const QCommandLineParser &parser, const QString &name, unsigned max)
+unsigned numberOption(const QCommandLineParser &parser, const QString &name, unsigned max,
+                      unsigned min = 0)
 {
     bool ok = false;
     const uint value = parser.value(name).toUInt(&ok);
-    if (!ok || value > max) {
-        std::cerr << "zd6152-sim: --" << name.toStdString() << " must be a number from 0 to " << max
-                  << '\n';
+    if (!ok || value < min || value > max) {
+        std::cerr << "zd6152-sim: --" << name.toStdString() << " must be a number from " << min
+                  << " to " << max << '\n';
         std::exit(2);
     }
     return value;
@@ -33,11 +34,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zd6152-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZD6152_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Simulates a ZD6152 I/O unit: a Modbus/TCP server on the unit's register map that "
         "sends an event datagram for each contact input change. Stops on Ctrl-C or SIGTERM."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("address"), QStringLiteral("Listen on <address> (default 127.0.0.1)."),
          QStringLiteral("address"), QStringLiteral("127.0.0.1")},
@@ -54,6 +57,16 @@ int main(int argc, char *argv[])
         {QStringLiteral("seed"),
          QStringLiteral("Seed of the input movement (default: a random seed)."),
          QStringLiteral("seed")},
+        {QStringLiteral("max-clients"),
+         QStringLiteral(
+             "Serve at most <n> connections (default 128, fewer if the open-file "
+             "limit leaves no room); a new one beyond closes a silent one, or else the one "
+             "idle longest."),
+         QStringLiteral("n"), QStringLiteral("128")},
+        {QStringLiteral("idle-timeout"),
+         QStringLiteral("Close a connection that sent no request for <s> seconds (default 300; "
+                        "0 never)."),
+         QStringLiteral("s"), QStringLiteral("300")},
     });
     parser.process(app);
 
@@ -67,6 +80,10 @@ int main(int argc, char *argv[])
     options.seed = parser.isSet(QStringLiteral("seed"))
                        ? numberOption(parser, QStringLiteral("seed"), UINT_MAX)
                        : std::random_device{}();
+    options.maxClients =
+        static_cast<int>(numberOption(parser, QStringLiteral("max-clients"), 65536, 1));
+    options.idleTimeoutMs =
+        static_cast<int>(numberOption(parser, QStringLiteral("idle-timeout"), 86400)) * 1000;
     options.log = logLine;
 
     // The serving thread inherits the blocked signals, so only sigwait below takes them.
@@ -82,7 +99,8 @@ int main(int argc, char *argv[])
                 (options.eventPort ? ", events to " + options.eventAddress + " port " +
                                          std::to_string(*options.eventPort)
                                    : std::string(", no events")) +
-                ", seed " + std::to_string(options.seed));
+                ", seed " + std::to_string(options.seed) + ", at most " +
+                std::to_string(simulator.maxClients()) + " clients");
         int signal = 0;
         sigwait(&stopSignals, &signal);
         logLine(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));

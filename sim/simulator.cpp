@@ -1,8 +1,10 @@
 #include "simulator.h"
 
 #include "eventsender.h"
+#include "requestcheck.h"
 #include "unitmodel.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,33 +12,39 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <stdexcept>
-#include <sys/select.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace RegisterMap;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-constexpr int ListenBacklog = 16;
+// Room for a burst of connects; all that wait are accepted in each round.
+constexpr int ListenBacklog = 256;
+// Replies sent in one call at most.
+constexpr std::size_t SendBatch = 64;
 constexpr qsizetype ReadChunk = 4096;
+// Descriptors kept free of clients for everything else of the process.
+constexpr rlim_t ReservedDescriptors = 32;
+// Out of descriptors, the listener rests this long instead of failing to accept at once.
+constexpr auto AcceptBackoff = std::chrono::milliseconds(100);
+constexpr auto LongestWait = std::chrono::seconds(1);
 
-quint16 wordAt(QByteArrayView bytes, qsizetype index)
+// The connection limit: as asked, but never more than the open-file limit leaves room for.
+int clientLimit(int asked)
 {
-    return static_cast<quint16>(static_cast<quint8>(bytes[index]) << 8 |
-                                static_cast<quint8>(bytes[index + 1]));
-}
-
-// Whether a holding register may take the value; addresses off the map are left to
-// libmodbus, which answers them with "illegal data address".
-bool holdingValueFits(int address, quint16 value)
-{
-    if (address < AoutHoldingFirst + AoutChannels)
-        return value <= AoutMax;
-    if (address < PwmHoldingFirst + PwmChannels)
-        return value <= PwmMax;
-    return true;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::max(asked, 1);
+    const rlim_t room = limit.rlim_cur > 2 * ReservedDescriptors
+                            ? limit.rlim_cur - ReservedDescriptors
+                            : limit.rlim_cur / 2;
+    return static_cast<int>(std::clamp<rlim_t>(static_cast<rlim_t>(std::max(asked, 1)), 1, room));
 }
 
 std::string peerText(const sockaddr_storage &address, socklen_t length)
@@ -65,13 +73,34 @@ struct Simulator::Client
     int socket = -1;
     std::string peer;
     QByteArray input;
-    std::deque<Pending> output;
+    std::deque<Pending> output; // in request order; each leaves when due
+    qsizetype outputBytes = 0;
+    Clock::time_point lastRequest; // or the connect, before any request
+    bool hasRequested = false;
     bool closed = false;
+
+    bool outputFull(qsizetype max) const { return outputBytes >= max; }
+    // At the connection limit the first to go: one that never sent a whole request (a silent
+    // or half-open connection) before any that did, and the one idle longest among them.
+    bool goesBefore(const Client &other) const
+    {
+        return std::tie(hasRequested, lastRequest) <
+               std::tie(other.hasRequested, other.lastRequest);
+    }
+    bool hasDueOutput(Clock::time_point now) const
+    {
+        return !output.empty() && output.front().due <= now;
+    }
+    // A reply still to leave later: the client waits for the simulator, so it is not idle.
+    bool awaitsReply(Clock::time_point now) const
+    {
+        return !output.empty() && output.back().due > now;
+    }
 };
 
 Simulator::Simulator(SimulatorOptions options)
-    : options_(std::move(options)), model_(std::make_unique<UnitModel>(options_.seed)),
-      moving_(options_.moving)
+    : options_(std::move(options)), maxClients_(clientLimit(options_.maxClients)),
+      model_(std::make_unique<UnitModel>(options_.seed)), moving_(options_.moving)
 {
     try {
         if (options_.eventPort)
@@ -83,6 +112,9 @@ Simulator::Simulator(SimulatorOptions options)
         listener_ = modbus_tcp_pi_listen(context_, ListenBacklog);
         if (listener_ < 0)
             failStart("cannot listen on " + options_.address + " port " + service);
+        // Each round accepts until none is waiting, so accept must not block.
+        if (fcntl(listener_, F_SETFL, fcntl(listener_, F_GETFL) | O_NONBLOCK) < 0)
+            failStart("cannot make the listener non-blocking");
         sockaddr_storage bound{};
         socklen_t length = sizeof bound;
         getsockname(listener_, reinterpret_cast<sockaddr *>(&bound), &length);
@@ -199,39 +231,48 @@ StatusImage Simulator::image() const
 
 void Simulator::serve()
 {
-    std::vector<std::unique_ptr<Client>> clients;
+    Clients clients;
+    std::vector<pollfd> watches;
     const auto stepPeriod = std::chrono::milliseconds(std::max(options_.stepMs, 1));
+    const auto idleTimeout = std::chrono::milliseconds(std::max(options_.idleTimeoutMs, 0));
     auto nextStep = Clock::now() + stepPeriod;
+    auto listenerRestsUntil = Clock::time_point::min();
     while (!stopping_) {
-        fd_set reads;
-        FD_ZERO(&reads);
-        FD_SET(listener_, &reads);
-        FD_SET(wakeRead_, &reads);
-        int highest = std::max(listener_, wakeRead_);
-        auto wakeAt = Clock::now() + std::chrono::seconds(1);
+        const auto now = Clock::now();
         bool moving = false;
         {
             const std::lock_guard lock(mutex_);
             moving = moving_;
         }
+        auto wakeAt = now + LongestWait;
         if (moving)
             wakeAt = std::min(wakeAt, nextStep);
+        const bool listening = now >= listenerRestsUntil;
+        if (!listening)
+            wakeAt = std::min(wakeAt, listenerRestsUntil);
+        watches.clear();
+        watches.push_back({wakeRead_, POLLIN, 0});
+        watches.push_back({listening ? listener_ : -1, POLLIN, 0});
         for (const auto &client : clients) {
-            FD_SET(client->socket, &reads);
-            highest = std::max(highest, client->socket);
-            if (!client->output.empty())
+            // A client with a full queue is not read: it must take its replies first. A reply
+            // that is due waits for the socket to take it; one not due yet sets the wake-up.
+            short events = client->outputFull(options_.maxPendingOutput) ? 0 : POLLIN;
+            if (client->hasDueOutput(now))
+                events |= POLLOUT;
+            else if (!client->output.empty())
                 wakeAt = std::min(wakeAt, client->output.front().due);
+            if (idleTimeout.count() > 0 && !client->awaitsReply(now))
+                wakeAt = std::min(wakeAt, client->lastRequest + idleTimeout);
+            watches.push_back({client->socket, events, 0});
         }
-        const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
             std::max(wakeAt - Clock::now(), Clock::duration::zero()));
-        timeval timeout{static_cast<time_t>(wait.count() / 1000000),
-                        static_cast<suseconds_t>(wait.count() % 1000000)};
-        if (select(highest + 1, &reads, nullptr, nullptr, &timeout) < 0) {
+        if (poll(watches.data(), watches.size(), static_cast<int>(wait.count())) < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
-        if (FD_ISSET(wakeRead_, &reads)) {
+        if (watches[0].revents & POLLIN) {
             char drain[64];
             while (::read(wakeRead_, drain, sizeof drain) > 0) {
             }
@@ -241,47 +282,63 @@ void Simulator::serve()
             const std::lock_guard lock(mutex_);
             std::swap(closeAll, closeClientsAsked_);
         }
-        for (const auto &client : clients) {
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            Client &client = *clients[i];
+            const short events = watches[i + 2].revents;
             if (closeAll)
-                closeClient(*client);
-            else if (FD_ISSET(client->socket, &reads) && !readFrom(*client))
-                closeClient(*client);
-            if (!client->closed && !sendDue(*client))
-                closeClient(*client);
+                closeClient(client, "closed by request");
+            else if (events & POLLIN ? !readFrom(client) : (events & (POLLERR | POLLHUP)) != 0)
+                closeClient(client, "disconnected");
+            if (!client.closed && !sendDue(client))
+                closeClient(client, "disconnected");
         }
+        if (idleTimeout.count() > 0)
+            closeIdle(clients);
         std::erase_if(clients, [](const auto &client) { return client->closed; });
-        if (FD_ISSET(listener_, &reads))
-            acceptClient(clients);
+        if (watches[1].revents & POLLIN && !acceptClients(clients))
+            listenerRestsUntil = Clock::now() + AcceptBackoff;
         if (Clock::now() >= nextStep) {
             moveInputs();
             nextStep = Clock::now() + stepPeriod;
         }
     }
     for (const auto &client : clients)
-        closeClient(*client);
+        closeClient(*client, "disconnected");
 }
 
-void Simulator::acceptClient(std::vector<std::unique_ptr<Client>> &clients)
+bool Simulator::acceptClients(Clients &clients)
 {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    const int socket = accept4(listener_, reinterpret_cast<sockaddr *>(&address), &length,
-                               SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (socket < 0)
-        return;
-    if (socket >= FD_SETSIZE) {
-        ::close(socket);
-        return;
+    // At most half the limit in one round, so that a burst beyond the limit cannot close the
+    // connections it has just let in before they could send anything.
+    const int most = std::max(maxClients_ / 2, 1);
+    for (int taken = 0; taken < most; ++taken) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        const int socket = accept4(listener_, reinterpret_cast<sockaddr *>(&address), &length,
+                                   SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (socket < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM;
+        }
+        if (std::ssize(clients) >= maxClients_) {
+            const auto idlest = std::min_element(
+                clients.begin(), clients.end(), [](auto &a, auto &b) { return a->goesBefore(*b); });
+            closeClient(**idlest, "closed: connection limit reached");
+            clients.erase(idlest);
+        }
+        const int on = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        auto client = std::make_unique<Client>();
+        client->socket = socket;
+        client->peer = peerText(address, length);
+        client->lastRequest = Clock::now();
+        ++clients_;
+        if (options_.log)
+            options_.log("client " + client->peer + " connected");
+        clients.push_back(std::move(client));
     }
-    const int on = 1;
-    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    auto client = std::make_unique<Client>();
-    client->socket = socket;
-    client->peer = peerText(address, length);
-    ++clients_;
-    if (options_.log)
-        options_.log("client " + client->peer + " connected");
-    clients.push_back(std::move(client));
+    return true;
 }
 
 bool Simulator::readFrom(Client &client)
@@ -293,17 +350,28 @@ bool Simulator::readFrom(Client &client)
     if (got < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     client.input.append(buffer, got);
-    for (;;) {
-        const int length = mbapFrameLength(client.input);
+    return handleInput(client);
+}
+
+bool Simulator::handleInput(Client &client)
+{
+    qsizetype used = 0;
+    bool open = true;
+    while (open && !client.outputFull(options_.maxPendingOutput)) {
+        const QByteArrayView rest = QByteArrayView(client.input).sliced(used);
+        const int length = mbapFrameLength(rest);
         if (length < 0)
             return false; // not Modbus/TCP: nothing after it can be framed
-        if (length == 0 || client.input.size() < length)
-            return true;
-        const QByteArray request = client.input.left(length);
-        client.input.remove(0, length);
-        if (!handle(client, request))
-            return false;
+        if (length == 0 || rest.size() < length)
+            break;
+        const QByteArray request = rest.first(length).toByteArray();
+        used += length;
+        client.lastRequest = Clock::now();
+        client.hasRequested = true;
+        open = handle(client, request);
     }
+    client.input.remove(0, used);
+    return open;
 }
 
 bool Simulator::handle(Client &client, const QByteArray &request)
@@ -321,7 +389,7 @@ bool Simulator::handle(Client &client, const QByteArray &request)
                     ? exceptionFrame(request, fault->exceptionCode)
                     : reply(request);
     }
-    auto due = Clock::now() + std::chrono::milliseconds(options_.replyDelayMs);
+    auto due = client.lastRequest + std::chrono::milliseconds(options_.replyDelayMs);
     if (fault) {
         switch (fault->kind) {
         case SimulatorFault::Kind::Close:
@@ -345,53 +413,23 @@ bool Simulator::handle(Client &client, const QByteArray &request)
     }
     if (!client.output.empty())
         due = std::max(due, client.output.back().due); // replies leave in request order
+    client.outputBytes += bytes.size();
     client.output.push_back({due, bytes});
     return true;
 }
 
 QByteArray Simulator::reply(const QByteArray &request)
 {
-    switch (static_cast<quint8>(request[DeviceId::MbapHeaderLength])) {
-    case DeviceId::Function:
+    const QByteArrayView pdu = QByteArrayView(request).sliced(DeviceId::MbapHeaderLength);
+    if (static_cast<quint8>(pdu[0]) == DeviceId::Function)
         return answerDeviceIdRequest(request, model_->identification);
-    case MODBUS_FC_READ_COILS:
-    case MODBUS_FC_READ_DISCRETE_INPUTS:
-    case MODBUS_FC_READ_HOLDING_REGISTERS:
-    case MODBUS_FC_READ_INPUT_REGISTERS:
-    case MODBUS_FC_WRITE_SINGLE_COIL:
-    case MODBUS_FC_WRITE_SINGLE_REGISTER:
-    case MODBUS_FC_WRITE_MULTIPLE_COILS:
-    case MODBUS_FC_WRITE_MULTIPLE_REGISTERS:
-        return standardReply(request);
-    default:
-        return exceptionFrame(request, MODBUS_EXCEPTION_ILLEGAL_FUNCTION);
-    }
+    if (const auto refusal = requestRefusal(pdu))
+        return exceptionFrame(request, *refusal);
+    return standardReply(request);
 }
 
 QByteArray Simulator::standardReply(const QByteArray &request)
 {
-    const QByteArrayView pdu = QByteArrayView(request).sliced(DeviceId::MbapHeaderLength);
-    const quint8 function = static_cast<quint8>(pdu[0]);
-    const bool multiple = function == MODBUS_FC_WRITE_MULTIPLE_COILS ||
-                          function == MODBUS_FC_WRITE_MULTIPLE_REGISTERS;
-    const bool wellSized = multiple
-                               ? pdu.size() >= 6 && pdu.size() == 6 + static_cast<quint8>(pdu[5])
-                               : pdu.size() == 5;
-    if (!wellSized)
-        return exceptionFrame(request, MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE);
-    if (function == MODBUS_FC_WRITE_SINGLE_REGISTER &&
-        !holdingValueFits(wordAt(pdu, 1), wordAt(pdu, 3)))
-        return exceptionFrame(request, MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE);
-    if (function == MODBUS_FC_WRITE_MULTIPLE_REGISTERS) {
-        const int first = wordAt(pdu, 1);
-        const int count = wordAt(pdu, 3);
-        if (pdu.size() != 6 + 2 * count)
-            return exceptionFrame(request, MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE);
-        for (int i = 0; i < count; ++i)
-            if (!holdingValueFits(first + i, wordAt(pdu, 6 + 2 * i)))
-                return exceptionFrame(request, MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE);
-    }
-
     StatusImage &image = model_->image;
     const StatusRegisterBlock registers = encodeStatusImage(image);
     std::copy(registers.begin(), registers.end(), mapping_->tab_input_registers);
@@ -422,23 +460,52 @@ QByteArray Simulator::standardReply(const QByteArray &request)
 bool Simulator::sendDue(Client &client)
 {
     const auto now = Clock::now();
-    while (!client.output.empty() && client.output.front().due <= now) {
-        QByteArray &bytes = client.output.front().bytes;
-        if (!bytes.isEmpty()) {
-            const ssize_t sent =
-                send(client.socket, bytes.constData(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-            if (sent < 0)
-                return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-            bytes.remove(0, sent);
-            if (!bytes.isEmpty())
-                return true;
+    while (client.hasDueOutput(now)) {
+        // The due replies leave together, in one call, however many a pipelining client asked.
+        std::array<iovec, SendBatch> parts{};
+        std::size_t count = 0;
+        std::size_t offered = 0;
+        for (auto pending = client.output.begin();
+             pending != client.output.end() && pending->due <= now && count < parts.size();
+             ++pending) {
+            parts[count++] = {pending->bytes.data(),
+                              static_cast<std::size_t>(pending->bytes.size())};
+            offered += parts[count - 1].iov_len;
         }
-        client.output.pop_front();
+        msghdr message{};
+        message.msg_iov = parts.data();
+        message.msg_iovlen = count;
+        const ssize_t sent = sendmsg(client.socket, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        client.outputBytes -= sent;
+        qsizetype left = sent;
+        while (client.hasDueOutput(now)) {
+            QByteArray &bytes = client.output.front().bytes;
+            if (left < bytes.size()) {
+                bytes.remove(0, left);
+                break;
+            }
+            left -= bytes.size();
+            client.output.pop_front();
+        }
+        if (static_cast<std::size_t>(sent) < offered)
+            break; // the socket is full; poll tells when it takes more
     }
-    return true;
+    // Room again: the whole requests already read are answered now, not on the next read.
+    return handleInput(client);
 }
 
-void Simulator::closeClient(Client &client)
+void Simulator::closeIdle(Clients &clients)
+{
+    const auto now = Clock::now();
+    const auto timeout = std::chrono::milliseconds(options_.idleTimeoutMs);
+    for (const auto &client : clients)
+        if (!client->closed && !client->awaitsReply(now) && now - client->lastRequest >= timeout)
+            closeClient(*client, "closed: idle");
+}
+
+void Simulator::closeClient(Client &client, const char *why)
 {
     if (client.closed)
         return;
@@ -446,7 +513,7 @@ void Simulator::closeClient(Client &client)
     client.closed = true;
     --clients_;
     if (options_.log)
-        options_.log("client " + client.peer + " disconnected");
+        options_.log("client " + client.peer + ' ' + why);
 }
 
 void Simulator::moveInputs()

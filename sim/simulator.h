@@ -1,7 +1,10 @@
 #pragma once
 
 // The unit simulator: a Modbus/TCP server on the unit's map (docs/protocol.md) that serves
-// several clients at once from its own thread, with select(). Tests start it in-process on
+// several clients at once from its own thread, with poll(). No client can stall, starve or
+// lock out the others: replies are scheduled, never slept for; each client's queued replies
+// are bounded, and a client whose queue is full is not read until it takes its replies;
+// the connections are limited in number and closed when idle. Tests start it in-process on
 // an ephemeral loopback port and steer it: set inputs, freeze their movement, count requests
 // and inject faults into the replies.
 
@@ -9,6 +12,7 @@
 #include "statusimage.h"
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -31,10 +35,19 @@ struct SimulatorOptions
     std::string eventAddress = "127.0.0.1";
     std::optional<unsigned> eventPort = 20001;
     int replyDelayMs = 0; // every reply waits this long
+    // At most this many client connections (fewer if the open-file limit allows fewer); a
+    // new connection beyond it closes the client idle longest.
+    int maxClients = 128;
+    // A client that sent no whole request for this long is closed, unless a reply to it is
+    // still to leave; 0 never closes one.
+    int idleTimeoutMs = 300000;
+    // Bytes of replies queued for one client at most; it is not read while they are queued.
+    qsizetype maxPendingOutput = 64 * 1024;
     unsigned seed = 1;
     bool moving = true; // inputs move on their own, one step per stepMs
     int stepMs = 500;
-    std::function<void(const std::string &)> log; // one line per client connect and disconnect
+    // One line per client connect and disconnect.
+    std::function<void(const std::string &)> log;
 };
 
 struct SimulatorFault
@@ -69,6 +82,8 @@ public:
     // Whole request frames received since the start, faulty replies included.
     qint64 requestCount() const { return requests_; }
     int clientCount() const { return clients_; }
+    // The connection limit in force: maxClients, or less under a low open-file limit.
+    int maxClients() const { return maxClients_; }
 
     // The fault applies to each of the next `requests` requests, in order after faults
     // already waiting.
@@ -87,22 +102,30 @@ public:
 private:
     struct Client;
 
+    using Clients = std::vector<std::unique_ptr<Client>>;
+
     void release();
     void serve();
-    void acceptClient(std::vector<std::unique_ptr<Client>> &clients);
+    // Accepts the connections waiting; false when out of descriptors.
+    bool acceptClients(Clients &clients);
     bool readFrom(Client &client);
+    // Answers the whole requests at hand while the client's queue has room; false when the
+    // connection is to be closed.
+    bool handleInput(Client &client);
     // False when the connection is to be closed instead of answered.
     bool handle(Client &client, const QByteArray &request);
     QByteArray reply(const QByteArray &request);
     QByteArray standardReply(const QByteArray &request);
     bool sendDue(Client &client);
-    void closeClient(Client &client);
+    void closeIdle(Clients &clients);
+    void closeClient(Client &client, const char *why);
     void moveInputs();
     void emitEvent(const std::string &text);
     void wake();
 
     SimulatorOptions options_;
     unsigned port_ = 0;
+    int maxClients_ = 0;
     int listener_ = -1;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;

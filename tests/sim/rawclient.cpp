@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rawclient.h"
+
+#include "deviceid.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+QByteArray requestFrame(quint16 transaction, const QByteArray &pdu)
+{
+    const qsizetype length = pdu.size() + 1;
+    QByteArray frame;
+    frame.append(char(transaction >> 8)).append(char(transaction & 0xFF)).append(2, '\0');
+    frame.append(char(length >> 8)).append(char(length & 0xFF)).append(char(1));
+    return frame + pdu;
+}
+
+QByteArray statusRead(quint16 transaction)
+{
+    return requestFrame(transaction, QByteArray::fromHex("040000001f"));
+}
+
+RawClient::RawClient(quint16 port, int receiveBuffer)
+{
+    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (receiveBuffer > 0)
+        setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    const int on = 1;
+    setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    pollfd watch{socket_, POLLOUT, 0};
+    int error = 0;
+    socklen_t length = sizeof error;
+    if ((::connect(socket_, reinterpret_cast<sockaddr *>(&address), sizeof address) < 0 &&
+         errno != EINPROGRESS) ||
+        poll(&watch, 1, Patience) != 1 ||
+        getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length) < 0 || error != 0) {
+        ::close(socket_);
+        socket_ = -1;
+    }
+}
+
+RawClient::~RawClient()
+{
+    if (socket_ >= 0)
+        ::close(socket_);
+}
+
+qint64 RawClient::sendSome(const QByteArray &bytes)
+{
+    const ssize_t sent =
+        ::send(socket_, bytes.constData(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    return sent < 0 ? 0 : sent;
+}
+
+bool RawClient::send(const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        pollfd watch{socket_, POLLOUT, 0};
+        if (poll(&watch, 1, Patience) != 1)
+            return false;
+        const ssize_t sent = ::send(socket_, bytes.constData() + done, bytes.size() - done,
+                                    MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent < 0 && errno != EAGAIN)
+            return false;
+        done += std::max<ssize_t>(sent, 0);
+    }
+    return true;
+}
+
+QList<QByteArray> RawClient::readFrames(int count)
+{
+    QList<QByteArray> frames;
+    while (frames.size() < count) {
+        const int length = mbapFrameLength(input_);
+        if (length > 0 && input_.size() >= length) {
+            frames.append(input_.left(length));
+            input_.remove(0, length);
+            continue;
+        }
+        pollfd watch{socket_, POLLIN, 0};
+        char buffer[65536];
+        if (length < 0 || poll(&watch, 1, Patience) != 1)
+            break;
+        const ssize_t got = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got <= 0)
+            break;
+        input_.append(buffer, got);
+    }
+    return frames;
+}
+
+QByteArray RawClient::exchange(const QByteArray &request)
+{
+    if (!send(request))
+        return {};
+    const QList<QByteArray> frames = readFrames(1);
+    return frames.isEmpty() ? QByteArray() : frames.front();
+}
+
+bool RawClient::closedByPeer(int wait)
+{
+    for (;;) {
+        pollfd watch{socket_, POLLIN, 0};
+        if (poll(&watch, 1, wait) != 1)
+            return false;
+        char buffer[4096];
+        const ssize_t got = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN))
+            return true;
+    }
+}
+
+bool served(quint16 port)
+{
+    RawClient client(port);
+    const QByteArray reply = client.exchange(statusRead(9));
+    // Header, function 4, byte count 62, 31 registers.
+    return reply.size() == 7 + 2 + 62 && reply.startsWith(QByteArray::fromHex("0009")) &&
+           reply[7] == 0x04;
+}
