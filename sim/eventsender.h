@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Sends the unit's event datagrams. The simulator is a test tool, so it sends only to a

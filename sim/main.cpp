@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zd6152-sim: the unit simulator as a program, for running the panel without a unit.
 
 #include "simulator.h"

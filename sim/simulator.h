@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The unit simulator: a Modbus/TCP server on the unit's map (docs/protocol.md) that serves

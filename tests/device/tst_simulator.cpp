@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit simulator: its inputs, its events, its answers to raw requests, several clients at
 // once, and the program's start and clean stop.
 
