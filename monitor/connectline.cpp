@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "connectline.h"
 
+#include "failure.h"
+#include "failurenumbers.h"
 #include "zd6152.h"
 
 QString connectLine(const QString &devInfo1, const QString &devInfo2, const QString &devInfo3)
@@ -9,10 +11,22 @@ QString connectLine(const QString &devInfo1, const QString &devInfo2, const QStr
            QStringLiteral("  ") + devInfo3;
 }
 
+namespace {
+// A text as the component gave it; a value with no text form fails like a failed read.
+QString textOf(const QVariant &value, const char *name)
+{
+    if (!value.canConvert<QString>())
+        throw Failure(QStringLiteral("%1 の値は文字列ではありません (%2)")
+                          .arg(QLatin1String(name), QLatin1String(value.typeName())),
+                      FailureNumber::TypeMismatch);
+    return value.toString();
+}
+} // namespace
+
 QString readConnectLine(ZD6152 &component)
 {
-    const QString devInfo1 = component.DevInfo1().toString();
-    const QString devInfo2 = component.DevInfo2().toString();
-    const QString devInfo3 = component.DevInfo3().toString();
+    const QString devInfo1 = textOf(component.DevInfo1(), "DevInfo1");
+    const QString devInfo2 = textOf(component.DevInfo2(), "DevInfo2");
+    const QString devInfo3 = textOf(component.DevInfo3(), "DevInfo3");
     return connectLine(devInfo1, devInfo2, devInfo3);
 }

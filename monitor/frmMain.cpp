@@ -9,6 +9,7 @@
 #include "failure.h"
 #include "frmAbout.h"
 
+#include <optional>
 #include <QAction>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -71,9 +72,9 @@ void frmMain::closeEvent(QCloseEvent *event)
 }
 
 // Runs once, before the window is first drawn. It says nothing to the unit: the component
-// only receives its settings, and polling stays off. A setting the component refuses or an
-// event port that cannot be bound does not stop the window from opening: the status line
-// shows the failure instead (the other steps still run).
+// only receives its settings, and polling stays off. Each setting is put on its own, so one the
+// component refuses leaves the others in place, and an event port that cannot be bound does
+// not stop the window from opening: the status line shows the first failure instead.
 void frmMain::Form_Load()
 {
     const auto clear = [](const auto &labels) {
@@ -85,18 +86,21 @@ void frmMain::Form_Load()
     clear(lblDiCnt);
     clear(lblDoVal);
 
-    try {
-        ZD61521->HostIP(gHostIP);
-        ZD61521->HostPort(gRemotePort);
-        ZD61521->TimeOut(gTimeOut);
-    } catch (const Failure &failure) {
-        showStatus(errorLine(failure));
-    }
-    try {
-        OpenEventSocket();
-    } catch (const Failure &failure) {
-        showStatus(errorLine(failure));
-    }
+    std::optional<Failure> first;
+    const auto attempt = [&first](const auto &step) {
+        try {
+            step();
+        } catch (const Failure &failure) {
+            if (!first)
+                first = failure;
+        }
+    };
+    attempt([this] { ZD61521->HostIP(gHostIP); });
+    attempt([this] { ZD61521->HostPort(gRemotePort); });
+    attempt([this] { ZD61521->TimeOut(gTimeOut); });
+    attempt([this] { OpenEventSocket(); });
+    if (first)
+        showStatus(errorLine(*first));
     cmdGet->setFocus();
 }
 

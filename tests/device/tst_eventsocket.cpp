@@ -85,6 +85,10 @@ void tst_EventSocket::bytesBecomeText_data()
     QTest::newRow("Shift_JIS half-width") << QByteArray("\xb1\xb2 ON") << QStringLiteral("ｱｲ ON");
     QTest::newRow("Shift_JIS cut after a lead byte")
         << QByteArray("\x83\x65\x83") << QStringLiteral("テ\uFFFD");
+    QTest::newRow("not Shift_JIS")
+        << QByteArray("\x83\x65\x85\x40\xa0 x") << QStringLiteral("テ\uFFFD\uFFFD x");
+    QTest::newRow("not Shift_JIS, with a 0x1A byte")
+        << QByteArray("\x83\x65\x1a\x85\x40") << QStringLiteral("テ\u001A\uFFFD");
 }
 
 void tst_EventSocket::bytesBecomeText()

@@ -6,6 +6,7 @@
 #include "pollingperiod.h"
 #include "tst_monitor.h"
 
+#include <QPoint>
 #include <QTest>
 
 void TestMonitorLogic::connectLine_data()
@@ -41,6 +42,30 @@ void TestMonitorLogic::readConnectLineReadsInOrder()
     unit.results[QStringLiteral("DevInfo3")] = 7;
     QCOMPARE(readConnectLine(unit), QStringLiteral("CONNECT ZD6152   2.5  abc  7"));
     QCOMPARE(unit.calls, QStringList({"DevInfo1", "DevInfo2", "DevInfo3"}));
+}
+
+void TestMonitorLogic::valueWithoutTextFailsTheConnectLine_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("nothing") << QVariant();
+    QTest::newRow("a list") << QVariant(QVariantList{1, 2});
+    QTest::newRow("a point") << QVariant(QPoint(1, 2));
+}
+
+// Such a value never shows as an empty text: the read fails and the next one is not made.
+void TestMonitorLogic::valueWithoutTextFailsTheConnectLine()
+{
+    QFETCH(QVariant, value);
+    FakeZD6152 unit;
+    unit.results[QStringLiteral("DevInfo2")] = value;
+    try {
+        readConnectLine(unit);
+        QFAIL("a value without a text form made a connect line");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.number(), FailureNumber::TypeMismatch);
+        QVERIFY(failure.description().contains(QStringLiteral("DevInfo2")));
+    }
+    QCOMPARE(unit.calls, QStringList({"DevInfo1", "DevInfo2"}));
 }
 
 void TestMonitorLogic::readConnectLineStopsAtAFailure()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "basZD6152_sample01.h"
 #include "fonts.h"
+#include "eventsocket.h"
 #include "panel.h"
 #include "tst_monitor.h"
 #include "twips.h"
@@ -289,6 +290,27 @@ void TestMainWindow::helpAboutShowsTheAboutDialogModally()
     QCOMPARE(shown, QStringLiteral("frmAbout"));
     QVERIFY(!panel.window.findChild<QDialog *>("frmAbout"));
     QCOMPARE(panel.unit.calls.size(), 3);
+}
+
+void TestMainWindow::eachStartSettingIsPutOnItsOwn_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("host") << "HostIP(127.0.0.1)";
+    QTest::newRow("port") << "HostPort(20000)";
+    QTest::newRow("timeout") << "TimeOut(5000)";
+}
+
+// A setting the component refuses leaves the others put; the status line shows the failure.
+void TestMainWindow::eachStartSettingIsPutOnItsOwn()
+{
+    QFETCH(QString, refused);
+    Panel panel(Panel::Hidden);
+    panel.unit.failOn = refused;
+    panel.show();
+    QCOMPARE(panel.unit.calls,
+             QStringList({"HostIP(127.0.0.1)", "HostPort(20000)", "TimeOut(5000)"}));
+    QCOMPARE(panel.statusLine(), scriptedErrorLine());
+    QVERIFY(panel.socket()->localPort() != 0);
 }
 
 void TestMainWindow::eventPortInUseStillOpensTheWindow()

@@ -13,6 +13,8 @@ private slots:
     void connectLine();
     void readConnectLineReadsInOrder();
     void readConnectLineStopsAtAFailure();
+    void valueWithoutTextFailsTheConnectLine_data();
+    void valueWithoutTextFailsTheConnectLine();
     void pollingPeriod_data();
     void pollingPeriod();
 };
@@ -37,6 +39,8 @@ private slots:
     void fileExitEndsTheProgramAndStopsPolling();
     void closingTheWindowEndsTheModalRun();
     void helpAboutShowsTheAboutDialogModally();
+    void eachStartSettingIsPutOnItsOwn_data();
+    void eachStartSettingIsPutOnItsOwn();
     void eventPortInUseStillOpensTheWindow();
     void datagramsReplaceTheEventBox();
 };
