@@ -20,6 +20,13 @@ private:
     KeyStore::Handle key_;
 };
 
+// A path with blanks is often stored in quotes; the quotes are not part of the path.
+std::string unquoted(const std::string &path)
+{
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+        return path.substr(1, path.size() - 2);
+    return path;
+}
 } // namespace
 
 bool GetKeyValue(KeyStore &keyStore, KeyStore::Handle KeyRoot, const std::string &KeyName,
@@ -52,11 +59,11 @@ bool StartSysInfo(KeyStore &keyStore)
         std::string SysInfoPath;
         if (GetKeyValue(keyStore, KeyStore::LocalMachine, SysInfoKeys::PathKey,
                         SysInfoKeys::PathValue, SysInfoPath))
-            return keyStore.startProgram(SysInfoPath);
+            return keyStore.startProgram(unquoted(SysInfoPath));
 
         if (GetKeyValue(keyStore, KeyStore::LocalMachine, SysInfoKeys::LocationKey,
                         SysInfoKeys::LocationValue, SysInfoPath)) {
-            const std::string program = SysInfoPath + SysInfoKeys::ProgramFile;
+            const std::string program = unquoted(SysInfoPath) + SysInfoKeys::ProgramFile;
             if (keyStore.isPlainFile(program))
                 return keyStore.startProgram(program);
         }

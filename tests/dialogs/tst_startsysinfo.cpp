@@ -18,6 +18,7 @@ enum class First
     NoKey,
     NoValue,
     Tool,         // the tool's path, and it starts
+    QuotedTool,   // the tool's path in quotes, as a path with blanks is often written
     ToolNotStart, // the tool's path, but it cannot be started
     EmptyText,
     NoData,
@@ -30,6 +31,7 @@ enum class Second
 {
     Nothing,
     FolderWithTool,
+    QuotedFolderWithTool,
     FolderWithoutTool,
     FolderToolNotStart,
     NoData,
@@ -48,6 +50,10 @@ void setUp(MemoryKeyStore &store, First first, Second second)
     case First::Tool:
         store.startable << Tool;
         store.setText(PathKey, PathValue, tool);
+        break;
+    case First::QuotedTool:
+        store.startable << Tool;
+        store.setText(PathKey, PathValue, '"' + tool + '"');
         break;
     case First::ToolNotStart:
         store.setText(PathKey, PathValue, tool);
@@ -73,10 +79,12 @@ void setUp(MemoryKeyStore &store, First first, Second second)
         store.setValue(LocationKey, LocationValue, KeyStore::TypeText, QByteArray());
         return;
     }
-    store.setText(LocationKey, LocationValue, Folder.toLocal8Bit());
+    const QByteArray folder = Folder.toLocal8Bit();
+    store.setText(LocationKey, LocationValue,
+                  second == Second::QuotedFolderWithTool ? '"' + folder + '"' : folder);
     if (second != Second::FolderWithoutTool)
         store.plainFiles << FolderTool;
-    if (second == Second::FolderWithTool)
+    if (second == Second::FolderWithTool || second == Second::QuotedFolderWithTool)
         store.startable << FolderTool;
 }
 
@@ -97,6 +105,11 @@ void TestStartSysInfo::routes_data()
     const QString file = QStringLiteral("file ");
     QTest::newRow("first route starts, second not read")
         << First::Tool << Second::FolderWithTool << true << false << QStringList{start + Tool};
+    QTest::newRow("first route in quotes starts the path without them")
+        << First::QuotedTool << Second::Nothing << true << false << QStringList{start + Tool};
+    QTest::newRow("second folder in quotes holds the tool")
+        << First::NoKey << Second::QuotedFolderWithTool << true << true
+        << QStringList{file + FolderTool, start + FolderTool};
     QTest::newRow("first program cannot start, second not tried")
         << First::ToolNotStart << Second::FolderWithTool << false << false
         << QStringList{start + Tool};
