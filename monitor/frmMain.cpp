@@ -4,6 +4,7 @@
 #include "frmMain.h"
 
 #include "basZD6152_sample01.h"
+#include "enterkey.h"
 #include "eventbox.h"
 #include "eventsocket.h"
 #include "failure.h"
@@ -37,6 +38,13 @@ frmMain::frmMain(std::unique_ptr<ZD6152> component, KeyStore &keyStore,
     connectRefresh();
     connectOutputs();
     connectSettings();
+
+    auto *enterKey = new EnterPressesButton(this);
+    enterKey->watch(cmdGet);
+    for (int i = 0; i < 4; ++i) {
+        enterKey->watch(cmdDoOn[i]);
+        enterKey->watch(cmdDoOff[i]);
+    }
 }
 
 frmMain::~frmMain() = default;

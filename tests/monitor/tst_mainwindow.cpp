@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "basZD6152_sample01.h"
-#include "fonts.h"
 #include "eventsocket.h"
+#include "fonts.h"
 #include "panel.h"
 #include "tst_monitor.h"
 #include "twips.h"

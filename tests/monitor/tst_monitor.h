@@ -80,6 +80,8 @@ private slots:
     void relayFailureKeepsWhatWasWritten();
     void relayCommandKeepsAnEarlierErrorLine();
     void relayCommandShowsTheBusyPointer();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void sliderKeys_data();
     void sliderKeys();
     void sliderDragSendsOneCommand();

@@ -3,6 +3,7 @@
 #include "tst_monitor.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +137,37 @@ void TestOutputs::relayCommandShowsTheBusyPointer()
     QTest::mouseClick(panel.find<QPushButton>("cmdDoOff(1)"), Qt::LeftButton);
     QCOMPARE(busyDuring, QStringList{"SetDo(-1, 0, -1, -1)"} + getDoCalls());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestOutputs::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("Return on ON of relay 2")
+        << "cmdDoOn(1)" << int(Qt::Key_Return) << "SetDo(-1, 1, -1, -1)";
+    QTest::newRow("Enter on OFF of relay 4")
+        << "cmdDoOff(3)" << int(Qt::Key_Enter) << "SetDo(-1, -1, -1, 0)";
+    QTest::newRow("Return on 状態取得") << "cmdGet" << int(Qt::Key_Return) << "GetStatus";
+}
+
+void TestOutputs::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QString, first);
+    Panel panel;
+    auto *control = panel.find<QPushButton>(button);
+    control->setFocus();
+    panel.unit.calls.clear();
+    QTest::keyClick(control, Qt::Key(key));
+    QVERIFY(!panel.unit.calls.isEmpty());
+    QCOMPARE(panel.unit.calls.first(), first);
+    // The key held down repeats its press; the button is not pressed again.
+    const QStringList made = panel.unit.calls;
+    QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(control, &repeat);
+    QCOMPARE(panel.unit.calls, made);
 }
 
 void TestOutputs::sliderKeys_data()
