@@ -133,11 +133,7 @@ void ModbusZD6152::GetStatus()
     StatusRegisterBlock registers;
     for (int i = 0; i < StatusRegisters; ++i)
         registers[i] = qFromBigEndian<quint16>(data.constData() + 1 + 2 * i);
-    const std::optional<StatusImage> image =
-        decodeStatusImage(registers.data(), qsizetype(registers.size()));
-    if (!image)
-        failLink(badReply(unit(), QStringLiteral("状態の値が範囲外です")));
-    image_ = *image;
+    image_ = *decodeStatusImage(registers.data(), qsizetype(registers.size()));
     haveStatus_ = true;
     haveRelays_ = true;
 }

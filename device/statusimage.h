@@ -18,12 +18,14 @@ constexpr int PwmChannels = 3;
 
 // Input registers (function 0x04), protocol addresses from 0.
 constexpr int StatusFirst = 0;
-constexpr int AinFirst = 0;      // signed 16-bit each
-constexpr int DiFirst = 4;       // 0 or 1 each
-constexpr int CounterFirst = 10; // 32-bit signed each, two registers, high word first
-constexpr int DoFirst = 22;      // 0 or 1 each, the relay states
-constexpr int AoutFirst = 26;    // 0 to 255 each
-constexpr int PwmFirst = 28;     // 0 to 10000 each
+// Every register holds a signed 16-bit value (two's complement), a counter a signed 32-bit
+// value in two registers, high word first.
+constexpr int AinFirst = 0;      // analog inputs
+constexpr int DiFirst = 4;       // contact inputs: 1 on, anything else off
+constexpr int CounterFirst = 10; // pulse counters
+constexpr int DoFirst = 22;      // relay states: 1 on, anything else off
+constexpr int AoutFirst = 26;    // analog outputs, 0 to 255 as the unit sets them
+constexpr int PwmFirst = 28;     // PWM outputs, 0 to 10000 as the unit sets them
 constexpr int StatusRegisters = 31;
 
 // Coils (functions 0x01, 0x05, 0x0F): the relays.
@@ -41,21 +43,22 @@ constexpr int PwmMax = 10000;
 constexpr qint32 CounterMax = 2147483647;
 } // namespace RegisterMap
 
+// The values as the registers hold them; the panel shows them as they are (a contact input or
+// relay of 2 reads as off, an output the panel cannot set is still shown).
 struct StatusImage
 {
     std::array<qint16, RegisterMap::AinChannels> ain{};
-    std::array<quint8, RegisterMap::DiChannels> di{};
+    std::array<qint16, RegisterMap::DiChannels> di{};
     std::array<qint32, RegisterMap::DiChannels> counter{};
-    std::array<quint8, RegisterMap::DoChannels> relay{};
-    std::array<quint16, RegisterMap::AoutChannels> aout{};
-    std::array<quint16, RegisterMap::PwmChannels> pwm{};
+    std::array<qint16, RegisterMap::DoChannels> relay{};
+    std::array<qint16, RegisterMap::AoutChannels> aout{};
+    std::array<qint16, RegisterMap::PwmChannels> pwm{};
 
     friend bool operator==(const StatusImage &, const StatusImage &) = default;
 };
 
 using StatusRegisterBlock = std::array<quint16, RegisterMap::StatusRegisters>;
 
-// Empty when count is not the size of the image or a value lies outside its range (a state
-// other than 0 or 1, an output above its maximum).
+// Empty when count is not the size of the image; any values are taken.
 std::optional<StatusImage> decodeStatusImage(const quint16 *registers, qsizetype count);
 StatusRegisterBlock encodeStatusImage(const StatusImage &image);

@@ -130,21 +130,21 @@ void tst_Mbpoll::writesCoilsAndRegisters()
     // Coil 2 is relay 3.
     Run run = mbpoll({"-t", "0", "-r", "2", "127.0.0.1", "1"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-    QCOMPARE(sim_->image().relay, (std::array<quint8, 4>{0, 0, 1, 0}));
+    QCOMPARE(sim_->image().relay, (std::array<qint16, 4>{0, 0, 1, 0}));
 
     // Holding register 1 is analog output 2, 3 is PWM output 2.
     run = mbpoll({"-t", "4", "-r", "1", "127.0.0.1", "255"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     run = mbpoll({"-t", "4", "-r", "3", "127.0.0.1", "10000"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-    QCOMPARE(sim_->image().aout, (std::array<quint16, 2>{0, 255}));
-    QCOMPARE(sim_->image().pwm, (std::array<quint16, 3>{0, 10000, 0}));
+    QCOMPARE(sim_->image().aout, (std::array<qint16, 2>{0, 255}));
+    QCOMPARE(sim_->image().pwm, (std::array<qint16, 3>{0, 10000, 0}));
 
     // Out of range: refused with an exception, nothing changes.
     run = mbpoll({"-t", "4", "-r", "0", "127.0.0.1", "256"});
     QVERIFY(run.exitCode != 0);
     QVERIFY2(run.output.contains(QStringLiteral("Illegal data value")), qPrintable(run.output));
-    QCOMPARE(sim_->image().aout, (std::array<quint16, 2>{0, 255}));
+    QCOMPARE(sim_->image().aout, (std::array<qint16, 2>{0, 255}));
 
     // The status image shows the new outputs.
     const Run image = mbpoll({"-t", "3", "-r", "22", "-c", "9", "127.0.0.1"});

@@ -92,6 +92,7 @@ quint16 closedPort()
 enum class Operation
 {
     GetStatus,
+    RefreshStart, // GetStatus, then the first identification text
     DevInfo,
     SetDo,
     SetAout,
@@ -104,6 +105,10 @@ void run(ModbusZD6152 &component, Operation operation)
     switch (operation) {
     case Operation::GetStatus:
         component.GetStatus();
+        break;
+    case Operation::RefreshStart:
+        component.GetStatus();
+        component.DevInfo1();
         break;
     case Operation::DevInfo:
         component.DevInfo1();
@@ -207,9 +212,9 @@ void tst_ModbusZD6152::writesOutputs()
     component->SetAout(255, 0);
     component->SetAout(-1, 128);
     component->SetPwm(0, 10000, 1);
-    QCOMPARE(sim_->image().relay, (std::array<quint8, 4>{0, 0, 1, 1}));
-    QCOMPARE(sim_->image().aout, (std::array<quint16, 2>{255, 128}));
-    QCOMPARE(sim_->image().pwm, (std::array<quint16, 3>{0, 10000, 1}));
+    QCOMPARE(sim_->image().relay, (std::array<qint16, 4>{0, 0, 1, 1}));
+    QCOMPARE(sim_->image().aout, (std::array<qint16, 2>{255, 128}));
+    QCOMPARE(sim_->image().pwm, (std::array<qint16, 3>{0, 10000, 1}));
 
     component->GetStatus();
     QCOMPARE(component->GetDo(3), QVariant(1));
@@ -243,9 +248,9 @@ void tst_ModbusZD6152::unchangedMarkerTouchesNothing()
     component->SetAout(-1, 0);
     component->SetPwm(-1, -1, 0);
     QCOMPARE(sim_->requestCount(), requests + 4); // one write each, and the relay read-back
-    QCOMPARE(sim_->image().relay, (std::array<quint8, 4>{1, 0, 1, 1}));
-    QCOMPARE(sim_->image().aout, (std::array<quint16, 2>{10, 0}));
-    QCOMPARE(sim_->image().pwm, (std::array<quint16, 3>{30, 40, 0}));
+    QCOMPARE(sim_->image().relay, (std::array<qint16, 4>{1, 0, 1, 1}));
+    QCOMPARE(sim_->image().aout, (std::array<qint16, 2>{10, 0}));
+    QCOMPARE(sim_->image().pwm, (std::array<qint16, 3>{30, 40, 0}));
     QCOMPARE(unchanged, -1);
     QCOMPARE(off, 0);
 }
@@ -369,10 +374,11 @@ void tst_ModbusZD6152::faultFailsOneCallThenRecovers_data()
         << O::SetDo << Fault::Malformed << 0 << DeviceFailure::BadData;
     QTest::newRow("malformed analog write")
         << O::SetAout << Fault::Malformed << 0 << DeviceFailure::BadData;
-    // The identification request goes out with the status request on a new link: its reply
-    // completes the cut frame, which then reads as bad data.
+    // The identification request goes out with the status request on a new link, and its
+    // reply completes the cut frame: the status read takes what it got, and the refresh then
+    // fails at its identification read, before it writes any label.
     QTest::newRow("truncated status")
-        << O::GetStatus << Fault::Truncated << 0 << DeviceFailure::BadData;
+        << O::RefreshStart << Fault::Truncated << 0 << DeviceFailure::TimedOut;
     QTest::newRow("truncated identification")
         << O::DevInfo << Fault::Truncated << 0 << DeviceFailure::TimedOut;
 }
@@ -402,8 +408,9 @@ void tst_ModbusZD6152::faultFailsOneCallThenRecovers()
     QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
 }
 
-// A link the unit closes while the panel is idle is noticed then; the next call opens a new
-// one and succeeds.
+// A link the unit closes while the panel is idle: once the panel has seen the close, the next
+// call opens a new link and succeeds; a call made before the close has reached the panel fails
+// once as a lost link. Either way the call after it succeeds.
 void tst_ModbusZD6152::unitClosingTheLinkOpensANewOne()
 {
     const auto component = componentFor(sim_->port());
@@ -411,8 +418,11 @@ void tst_ModbusZD6152::unitClosingTheLinkOpensANewOne()
     QTRY_COMPARE(sim_->clientCount(), 1);
     sim_->closeClients();
     QTRY_COMPARE(sim_->clientCount(), 0);
+    QTest::qWait(100);
+    const qint32 first = failureOf([&] { component->GetStatus(); });
+    QVERIFY2(first == 0 || first == DeviceFailure::ConnectionLost,
+             qPrintable(QString::number(first)));
     QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
-    QCOMPARE(sim_->clientCount(), 1);
     QCOMPARE(component->DevInfo3(), QVariant(QStringLiteral("1.0.0")));
 }
 

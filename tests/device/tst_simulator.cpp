@@ -213,7 +213,7 @@ void tst_Simulator::severalClientsAtOnce()
     // The first status read of each link carries the identification request along; no link
     // was opened twice.
     QCOMPARE(sim.requestCount(), 2 * clients + clients * refreshes + 2 * refreshes);
-    QCOMPARE(sim.image().pwm, (std::array<quint16, 3>{refreshes - 1, refreshes - 1, 0}));
+    QCOMPARE(sim.image().pwm, (std::array<qint16, 3>{refreshes - 1, refreshes - 1, 0}));
 
     const auto component = componentFor(sim.port());
     component->GetStatus();

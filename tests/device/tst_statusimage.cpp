@@ -16,6 +16,8 @@ private slots:
     void roundTrips();
     void refusesBadImages_data();
     void refusesBadImages();
+    void takesValuesAsTheUnitSendsThem_data();
+    void takesValuesAsTheUnitSendsThem();
 };
 
 void tst_StatusImage::decodesEveryChannel()
@@ -38,11 +40,11 @@ void tst_StatusImage::decodesEveryChannel()
     const auto image = decodeStatusImage(registers.data(), registers.size());
     QVERIFY(image);
     QCOMPARE(image->ain, (std::array<qint16, 4>{-123, 20000, 0, -32768}));
-    QCOMPARE(image->di, (std::array<quint8, 6>{0, 0, 1, 0, 0, 0}));
+    QCOMPARE(image->di, (std::array<qint16, 6>{0, 0, 1, 0, 0, 0}));
     QCOMPARE(image->counter, (std::array<qint32, 6>{0x12345678, 0, 2147483647, 0, 0, -5}));
-    QCOMPARE(image->relay, (std::array<quint8, 4>{0, 0, 0, 1}));
-    QCOMPARE(image->aout, (std::array<quint16, 2>{0, 255}));
-    QCOMPARE(image->pwm, (std::array<quint16, 3>{0, 0, 10000}));
+    QCOMPARE(image->relay, (std::array<qint16, 4>{0, 0, 0, 1}));
+    QCOMPARE(image->aout, (std::array<qint16, 2>{0, 255}));
+    QCOMPARE(image->pwm, (std::array<qint16, 3>{0, 0, 10000}));
 }
 
 void tst_StatusImage::roundTrips()
@@ -63,26 +65,48 @@ void tst_StatusImage::roundTrips()
 void tst_StatusImage::refusesBadImages_data()
 {
     QTest::addColumn<int>("count");
-    QTest::addColumn<int>("address");
-    QTest::addColumn<int>("value");
-    QTest::newRow("one register short") << StatusRegisters - 1 << 0 << 0;
-    QTest::newRow("one register more") << StatusRegisters + 1 << 0 << 0;
-    QTest::newRow("no registers") << 0 << 0 << 0;
-    QTest::newRow("contact input 2") << StatusRegisters << DiFirst + 1 << 2;
-    QTest::newRow("relay 0xFFFF") << StatusRegisters << DoFirst << 0xFFFF;
-    QTest::newRow("analog output 256") << StatusRegisters << AoutFirst << 256;
-    QTest::newRow("PWM output 10001") << StatusRegisters << PwmFirst + 2 << 10001;
+    QTest::newRow("one register short") << StatusRegisters - 1;
+    QTest::newRow("one register more") << StatusRegisters + 1;
+    QTest::newRow("no registers") << 0;
 }
 
 void tst_StatusImage::refusesBadImages()
 {
     QFETCH(int, count);
-    QFETCH(int, address);
-    QFETCH(int, value);
-    std::array<quint16, StatusRegisters + 1> registers{};
-    registers[address] = static_cast<quint16>(value);
+    const std::array<quint16, StatusRegisters + 1> registers{};
     QVERIFY(!decodeStatusImage(registers.data(), count));
     QVERIFY(!decodeStatusImage(nullptr, StatusRegisters));
+}
+
+void tst_StatusImage::takesValuesAsTheUnitSendsThem_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("word");
+    QTest::addColumn<int>("value");
+    QTest::newRow("contact input 2") << DiFirst + 1 << 2 << 2;
+    QTest::newRow("relay 0xFFFF") << DoFirst << 0xFFFF << -1;
+    QTest::newRow("analog output 300") << AoutFirst << 300 << 300;
+    QTest::newRow("PWM output 10001") << PwmFirst + 2 << 10001 << 10001;
+    QTest::newRow("PWM output 0x8000") << PwmFirst << 0x8000 << -32768;
+}
+
+// A value outside what the unit should send is shown as it is; the panel decides what it
+// means (a state of 2 reads as off, a slider refuses an output it cannot take).
+void tst_StatusImage::takesValuesAsTheUnitSendsThem()
+{
+    QFETCH(int, address);
+    QFETCH(int, word);
+    QFETCH(int, value);
+    StatusRegisterBlock registers{};
+    registers[address] = static_cast<quint16>(word);
+    const std::optional<StatusImage> image = decodeStatusImage(registers.data(), StatusRegisters);
+    QVERIFY(image);
+    const qint32 read = address >= PwmFirst    ? image->pwm[address - PwmFirst]
+                        : address >= AoutFirst ? image->aout[address - AoutFirst]
+                        : address >= DoFirst   ? image->relay[address - DoFirst]
+                                               : image->di[address - DiFirst];
+    QCOMPARE(read, value);
+    QCOMPARE(encodeStatusImage(*image), registers);
 }
 
 QTEST_APPLESS_MAIN(tst_StatusImage)

@@ -128,19 +128,19 @@ void TestEndToEnd::outputCommandsReachTheUnit()
     const auto window = openPanel(unit->port());
 
     QTest::mouseClick(window->findChild<QPushButton *>("cmdDoOn(2)"), Qt::LeftButton);
-    QCOMPARE(unit->image().relay, (std::array<quint8, 4>{0, 0, 1, 0}));
+    QCOMPARE(unit->image().relay, (std::array<qint16, 4>{0, 0, 1, 0}));
     QCOMPARE(text(*window, "lblDoVal(2)"), QStringLiteral("ON"));
     QCOMPARE(text(*window, "lblDoVal(0)"), QStringLiteral("OFF"));
 
     QTest::keyClick(window->findChild<QSlider *>("Slider1"), Qt::Key_End);
     QTest::keyClick(window->findChild<QSlider *>("Slider4"), Qt::Key_PageUp);
     const StatusImage image = unit->image();
-    QCOMPARE(image.aout, (std::array<quint16, 2>{255, 0}));
-    QCOMPARE(image.pwm, (std::array<quint16, 3>{0, 5, 0}));
+    QCOMPARE(image.aout, (std::array<qint16, 2>{255, 0}));
+    QCOMPARE(image.pwm, (std::array<qint16, 3>{0, 5, 0}));
     QCOMPARE(text(*window, "Text1"), QStringLiteral("255"));
 
     QTest::mouseClick(window->findChild<QPushButton *>("cmdDoOff(2)"), Qt::LeftButton);
-    QCOMPARE(unit->image().relay, (std::array<quint8, 4>{0, 0, 0, 0}));
+    QCOMPARE(unit->image().relay, (std::array<qint16, 4>{0, 0, 0, 0}));
     QVERIFY(text(*window, "Panels(1)").isEmpty()); // successful commands leave it alone
 }
 
