@@ -15,7 +15,7 @@ constexpr qint32 sckAccessDenied = 10013;
 constexpr qint32 sckBindFailed = 10049;
 
 // Large enough for a burst of event datagrams that arrives while a component call blocks.
-constexpr int receiveBufferBytes = 4 * 1024 * 1024;
+constexpr int askedReceiveBufferBytes = 4 * 1024 * 1024;
 
 bool isShiftJisLeadByte(quint8 byte)
 {
@@ -45,8 +45,8 @@ void EventSocket::Protocol(int protocol)
 
 void EventSocket::Bind(qint32 localPort)
 {
-    if (localPort < 0 || localPort > 65535)
-        throw Failure(QStringLiteral("ポート番号が範囲 0～65535 の外です: %1").arg(localPort),
+    if (localPort < 1 || localPort > 65535)
+        throw Failure(QStringLiteral("ポート番号が範囲 1～65535 の外です: %1").arg(localPort),
                       FailureNumber::InvalidPropertyValue);
     Close();
     if (!socket_.bind(QHostAddress::Any, static_cast<quint16>(localPort),
@@ -61,7 +61,9 @@ void EventSocket::Bind(qint32 localPort)
                       number);
     }
     socket_.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
-                            QVariant(receiveBufferBytes));
+                            QVariant(askedReceiveBufferBytes));
+    grantedBufferBytes_ =
+        socket_.socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
 }
 
 void EventSocket::Close()

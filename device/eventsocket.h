@@ -22,8 +22,9 @@ public:
 
     // Only UDP (1) is offered; any other protocol throws Failure.
     void Protocol(int protocol);
-    // Binds to localPort on any local address. Throws Failure when the port is outside 0 to
-    // 65535 or cannot be bound (in use, or not permitted).
+    // Binds to localPort on any local address. Throws Failure when the port is outside 1 to
+    // 65535 (0 would bind a random port, where no event arrives) or cannot be bound (in use,
+    // or not permitted).
     void Bind(qint32 localPort);
     void Close();
     // Every waiting datagram is taken; the text of the last one is returned (UTF-8 when its
@@ -31,6 +32,8 @@ public:
     QString GetData();
 
     quint16 localPort() const { return socket_.localPort(); }
+    // The receive buffer the kernel granted, which may be less than asked for.
+    int receiveBufferBytes() const { return grantedBufferBytes_; }
     // Datagrams taken from the socket since it was created.
     qint64 receivedCount() const { return received_; }
 
@@ -42,6 +45,7 @@ private:
 
     QUdpSocket socket_;
     qint64 received_ = 0;
+    int grantedBufferBytes_ = 0;
 };
 
 // Datagram bytes as text: UTF-8 when valid, otherwise Shift_JIS.

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A burst of event datagrams that arrives while the UI thread is blocked: the socket's raised
-// receive buffer keeps every one, and the box ends on the last.
+// A burst of event datagrams that arrives while a component call waits for a unit that does
+// not answer: the call's wait keeps the socket drained, so on any kernel, whatever receive
+// buffer it grants, every datagram is taken and the last one is the text shown.
 
+#include "devicefailure.h"
 #include "eventsocket.h"
+#include "failure.h"
+#include "fixtures.h"
+#include "modbuszd6152.h"
 
-#include <QFile>
+#include <QTcpServer>
 #include <QTest>
 #include <QUdpSocket>
 #include <thread>
@@ -14,41 +19,46 @@ class tst_EventBurst : public QObject
     Q_OBJECT
 
 private slots:
-    void burstWhileBlockedLosesNothing();
+    void burstDuringAPendingCallLosesNothing();
 };
 
-void tst_EventBurst::burstWhileBlockedLosesNothing()
+void tst_EventBurst::burstDuringAPendingCallLosesNothing()
 {
-    // The socket asks for a 4 MiB receive buffer; a kernel that caps it lower keeps only part
-    // of the burst, whatever the panel does.
-    QFile limit(QStringLiteral("/proc/sys/net/core/rmem_max"));
-    if (limit.open(QIODevice::ReadOnly) && limit.readAll().trimmed().toLongLong() < 4194304)
-        QSKIP("net.core.rmem_max is below 4 MiB here, so the kernel drops part of the burst");
-
     constexpr int burst = 2000;
     EventSocket socket;
     QString text;
-    int notifications = 0;
-    QObject::connect(&socket, &EventSocket::DataArrival, &socket, [&] {
-        text = socket.GetData();
-        ++notifications;
-    });
+    QObject::connect(&socket, &EventSocket::DataArrival, &socket, [&] { text = socket.GetData(); });
     socket.Protocol(EventSocket::sckUDPProtocol);
-    socket.Bind(0);
-    const quint16 port = socket.localPort();
+    const quint16 port = freeUdpPort();
+    socket.Bind(port);
+    qInfo("receive buffer granted: %d bytes", socket.receiveBufferBytes());
+
+    QTcpServer deaf; // accepts, never answers
+    QVERIFY(deaf.listen(QHostAddress::LocalHost));
+    ModbusZD6152 component;
+    component.HostIP(QStringLiteral("127.0.0.1"));
+    component.HostPort(deaf.serverPort());
+    component.TimeOut(1500);
 
     std::thread sender([port] {
         QUdpSocket udp;
-        for (int i = 1; i <= burst; ++i)
+        for (int i = 1; i <= burst; ++i) {
             udp.writeDatagram(QByteArray("event ") + QByteArray::number(i), QHostAddress::LocalHost,
                               port);
+            if (i % 100 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     });
-    // The UI thread is busy in a blocking call while the burst arrives.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    qint32 number = 0;
+    try {
+        component.GetStatus();
+    } catch (const Failure &failure) {
+        number = failure.number();
+    }
     sender.join();
-    QTRY_COMPARE(socket.receivedCount(), burst);
+    QCOMPARE(number, DeviceFailure::TimedOut);
+    QCOMPARE(socket.receivedCount(), burst);
     QCOMPARE(text, QStringLiteral("event 2000"));
-    QVERIFY(notifications < burst);
 }
 
 QTEST_GUILESS_MAIN(tst_EventBurst)

@@ -5,6 +5,7 @@
 #include "eventsocket.h"
 #include "failure.h"
 #include "failurenumbers.h"
+#include "fixtures.h"
 
 #include <QTest>
 #include <QUdpSocket>
@@ -17,7 +18,7 @@ struct Receiver
     QString text;
     int notifications = 0;
 
-    explicit Receiver(qint32 port = 0)
+    explicit Receiver(qint32 port = freeUdpPort())
     {
         QObject::connect(&socket, &EventSocket::DataArrival, &socket, [this] {
             text = socket.GetData();
@@ -126,7 +127,7 @@ void tst_EventSocket::portInUseFails()
         QVERIFY(failure.description().contains(QString::number(other.localPort())));
     }
     // The failed socket is usable on another port.
-    socket.Bind(0);
+    socket.Bind(freeUdpPort());
     QVERIFY(socket.localPort() != 0);
 }
 
@@ -134,6 +135,7 @@ void tst_EventSocket::portOutOfRangeFails_data()
 {
     QTest::addColumn<qint32>("port");
     QTest::newRow("-1") << -1;
+    QTest::newRow("0, which would bind a random port") << 0;
     QTest::newRow("65536") << 65536;
     QTest::newRow("smallest") << std::numeric_limits<qint32>::min();
 }

@@ -2,6 +2,7 @@
 // Interoperability with Debian's mbpoll, a Modbus master written elsewhere: it reads and
 // writes the simulator at the addresses and encodings that docs/protocol.md gives.
 
+#include "fixtures.h"
 #include "simulator.h"
 
 #include <QProcess>
@@ -41,12 +42,8 @@ void tst_Mbpoll::init()
     program_ = QStandardPaths::findExecutable(QStringLiteral("mbpoll"));
     if (program_.isEmpty())
         QSKIP("mbpoll is not installed (Debian package mbpoll, listed in "
-              "scripts/packages/device.txt)");
-    SimulatorOptions options;
-    options.port = 0;
-    options.eventPort.reset();
-    options.moving = false;
-    sim_ = std::make_unique<Simulator>(options);
+              "scripts/packages/test.txt)");
+    sim_ = std::make_unique<Simulator>(quietUnitOptions());
 }
 
 Run tst_Mbpoll::mbpoll(const QStringList &arguments)

@@ -4,6 +4,7 @@
 
 #include "devicefailure.h"
 #include "failure.h"
+#include "fixtures.h"
 #include "modbuszd6152.h"
 #include "simulator.h"
 
@@ -20,11 +21,8 @@ Q_DECLARE_METATYPE(Fault)
 namespace {
 std::unique_ptr<Simulator> startSimulator(const std::string &address = "127.0.0.1")
 {
-    SimulatorOptions options;
+    SimulatorOptions options = quietUnitOptions();
     options.address = address;
-    options.port = 0;
-    options.eventPort.reset();
-    options.moving = false;
     return std::make_unique<Simulator>(options);
 }
 
@@ -671,10 +669,7 @@ void tst_ModbusZD6152::oneDeadlineBoundsTheWholeCall()
 {
     QFETCH(int, call);
     constexpr qint32 timeout = 500;
-    SimulatorOptions options;
-    options.port = 0;
-    options.eventPort.reset();
-    options.moving = false;
+    SimulatorOptions options = quietUnitOptions();
     options.replyDelayMs = timeout * 6 / 10;
     Simulator slow(options);
     const QByteArray longest(DeviceId::MaxObjectLength, 'x');
@@ -727,10 +722,7 @@ void tst_ModbusZD6152::everyExceptionKeepsTheLink()
 {
     QFETCH(Operation, operation);
     QFETCH(int, code);
-    SimulatorOptions options;
-    options.port = 0;
-    options.eventPort.reset();
-    options.moving = false;
+    SimulatorOptions options = quietUnitOptions();
     int connects = 0;
     options.log = [&connects](const std::string &line) {
         if (line.find(" connected") != std::string::npos)

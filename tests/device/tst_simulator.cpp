@@ -4,6 +4,7 @@
 
 #include "deviceid.h"
 #include "failure.h"
+#include "fixtures.h"
 #include "modbuszd6152.h"
 #include "simulator.h"
 #include "unitmodel.h"
@@ -21,15 +22,6 @@
 using namespace RegisterMap;
 
 namespace {
-SimulatorOptions quietOptions()
-{
-    SimulatorOptions options;
-    options.port = 0;
-    options.eventPort.reset();
-    options.moving = false;
-    return options;
-}
-
 std::unique_ptr<ModbusZD6152> componentFor(unsigned port)
 {
     auto component = std::make_unique<ModbusZD6152>();
@@ -69,7 +61,7 @@ void tst_Simulator::oneEventPerContactInputChange()
 {
     QUdpSocket receiver;
     QVERIFY(receiver.bind(QHostAddress::LocalHost, 0));
-    SimulatorOptions options = quietOptions();
+    SimulatorOptions options = quietUnitOptions();
     options.eventPort = receiver.localPort();
     Simulator sim(options);
 
@@ -154,7 +146,7 @@ void tst_Simulator::answersRawRequests()
 {
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, reply);
-    Simulator sim(quietOptions());
+    Simulator sim(quietUnitOptions());
     sim.setContactInput(2, true);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(sim.port()));
@@ -169,7 +161,7 @@ void tst_Simulator::answersRawRequests()
 
 void tst_Simulator::closesAConnectionThatIsNotModbus()
 {
-    Simulator sim(quietOptions());
+    Simulator sim(quietUnitOptions());
     const auto component = componentFor(sim.port());
     component->GetStatus();
     QTcpSocket socket;
@@ -185,7 +177,7 @@ void tst_Simulator::severalClientsAtOnce()
 {
     constexpr int clients = 4;
     constexpr int refreshes = 50;
-    Simulator sim(quietOptions());
+    Simulator sim(quietUnitOptions());
     // Each client is a component of its own thread, whose event loop it waits in; all are connected
     // before any of them refreshes.
     std::latch connected(clients);

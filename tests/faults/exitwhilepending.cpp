@@ -23,10 +23,7 @@ int main(int argc, char *argv[])
     QTcpServer deaf;
     if (!deaf.listen(QHostAddress::LocalHost))
         return 3;
-    gHostIP = QStringLiteral("127.0.0.1");
-    gRemotePort = deaf.serverPort();
-    gTimeOut = 60000;
-    gEvtRcvPort = freeUdpPort();
+    setLoopbackSettings(deaf.serverPort(), 60000);
     NoKeyStore keyStore;
     QString status;
     {

@@ -65,11 +65,8 @@ private:
 
 std::unique_ptr<Simulator> startUnit(unsigned port)
 {
-    SimulatorOptions options;
-    options.address = "127.0.0.1";
+    SimulatorOptions options = quietUnitOptions();
     options.port = port;
-    options.eventPort.reset();
-    options.moving = false;
     return std::make_unique<Simulator>(options);
 }
 
@@ -94,11 +91,7 @@ private:
 
 std::unique_ptr<frmMain> TestFaults::openPanel(quint16 unitPort)
 {
-    gHostIP = QStringLiteral("127.0.0.1");
-    gRemotePort = unitPort;
-    gInterval = 3;
-    gTimeOut = replyTimeoutMs;
-    gEvtRcvPort = freeUdpPort();
+    setLoopbackSettings(unitPort, replyTimeoutMs);
     auto window = std::make_unique<frmMain>(std::make_unique<ModbusZD6152>(), keyStore_, [] {});
     window->show();
     return window;

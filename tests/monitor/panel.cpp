@@ -23,11 +23,7 @@ Panel::Panel(Start start) : Panel(std::make_unique<FakeZD6152>(), start) {}
 Panel::Panel(std::unique_ptr<FakeZD6152> fake, Start start)
     : unit(*fake), window(std::move(fake), keyStore, [this] { ++endProgramCalls; })
 {
-    gHostIP = QStringLiteral("127.0.0.1");
-    gRemotePort = 20000;
-    gInterval = 3;
-    gTimeOut = 5000;
-    gEvtRcvPort = freeUdpPort();
+    setLoopbackSettings(20000, 5000);
     if (start == Shown)
         show();
 }
@@ -149,13 +145,6 @@ QStringList boxNames()
 {
     return {QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text3"),
             QStringLiteral("Text4"), QStringLiteral("Text5"), QStringLiteral("Text6")};
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::Any, 0, QAbstractSocket::DontShareAddress);
-    return probe.localPort();
 }
 
 QString scriptedErrorLine()

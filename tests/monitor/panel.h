@@ -5,6 +5,7 @@
 // and the lookups the tests share.
 
 #include "fakezd6152.h"
+#include "fixtures.h"
 #include "frmMain.h"
 #include "keystore.h"
 
@@ -106,9 +107,6 @@ public:
 // The names of the twenty value labels and the six boxes.
 QStringList valueLabelNames();
 QStringList boxNames();
-
-// A UDP port that was free a moment ago.
-quint16 freeUdpPort();
 
 // The error line of the scripted failure.
 QString scriptedErrorLine();

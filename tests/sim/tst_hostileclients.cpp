@@ -4,6 +4,7 @@
 // connections; the connection limit and the idle timeout close the right connections; and
 // pipelined requests are answered in order.
 
+#include "fixtures.h"
 #include "rawclient.h"
 #include "simulator.h"
 
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-SimulatorOptions quietOptions()
-{
-    SimulatorOptions options;
-    options.port = 0;
-    options.eventPort.reset();
-    options.moving = false;
-    return options;
-}
-
 quint16 portOf(const Simulator &sim)
 {
     return static_cast<quint16>(sim.port());
@@ -79,7 +71,7 @@ void tst_HostileClients::badCountsAreRefusedAtOnce()
 {
     QFETCH(QByteArray, pdu);
     constexpr int requests = 20;
-    Simulator sim(quietOptions());
+    Simulator sim(quietUnitOptions());
     RawClient hostile(portOf(sim));
     QByteArray burst;
     for (int i = 0; i < requests; ++i)
@@ -100,7 +92,7 @@ void tst_HostileClients::badCountsAreRefusedAtOnce()
 void tst_HostileClients::neverReadingClientIsNotRead()
 {
     constexpr qint64 plenty = 64 * 1024 * 1024;
-    SimulatorOptions options = quietOptions();
+    SimulatorOptions options = quietUnitOptions();
     options.maxPendingOutput = 4096;
     Simulator sim(options);
     RawClient hostile(portOf(sim), 4096);
@@ -138,7 +130,7 @@ void tst_HostileClients::heldConnectionsDoNotLockOthersOut()
     QFETCH(QByteArray, firstBytes);
     constexpr int limit = 8;
     constexpr int held = 40;
-    SimulatorOptions options = quietOptions();
+    SimulatorOptions options = quietUnitOptions();
     options.maxClients = limit;
     Simulator sim(options);
     RawClient regular(portOf(sim));
@@ -194,7 +186,7 @@ void tst_HostileClients::programServesUnderALowOpenFileLimit()
 // client that has been idle longest.
 void tst_HostileClients::connectionLimitClosesTheIdlest()
 {
-    SimulatorOptions options = quietOptions();
+    SimulatorOptions options = quietUnitOptions();
     options.maxClients = 3;
     Simulator sim(options);
     RawClient first(portOf(sim));
@@ -221,7 +213,7 @@ void tst_HostileClients::connectionLimitClosesTheIdlest()
 // later than the timeout gets it first.
 void tst_HostileClients::idleTimeoutClosesIdleClients()
 {
-    SimulatorOptions options = quietOptions();
+    SimulatorOptions options = quietUnitOptions();
     options.idleTimeoutMs = 200;
     Simulator sim(options);
     RawClient answered(portOf(sim));
@@ -246,7 +238,7 @@ void tst_HostileClients::idleTimeoutClosesIdleClients()
 // answered, in order, after the reply delay.
 void tst_HostileClients::pipelinedRequestsAreAnsweredInOrder()
 {
-    SimulatorOptions options = quietOptions();
+    SimulatorOptions options = quietUnitOptions();
     options.replyDelayMs = 100;
     Simulator sim(options);
     RawClient client(portOf(sim));
