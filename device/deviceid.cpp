@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "deviceid.h"
 
+#include <QtEndian>
+
 using namespace DeviceId;
 
 namespace {
@@ -13,38 +15,7 @@ quint8 byteAt(QByteArrayView bytes, qsizetype index)
     return static_cast<quint8>(bytes[index]);
 }
 
-quint16 wordAt(QByteArrayView bytes, qsizetype index)
-{
-    return static_cast<quint16>(byteAt(bytes, index) << 8 | byteAt(bytes, index + 1));
-}
-
-void appendWord(QByteArray &bytes, quint16 word)
-{
-    bytes.append(static_cast<char>(word >> 8));
-    bytes.append(static_cast<char>(word & 0xFF));
-}
-
-// MBAP header (transaction and unit taken from the request) in front of a PDU.
-QByteArray frame(QByteArrayView request, const QByteArray &pdu)
-{
-    QByteArray bytes;
-    appendWord(bytes, wordAt(request, 0));
-    appendWord(bytes, 0);
-    appendWord(bytes, static_cast<quint16>(pdu.size() + 1));
-    bytes.append(static_cast<char>(byteAt(request, 6)));
-    return bytes + pdu;
-}
 } // namespace
-
-int mbapFrameLength(QByteArrayView header)
-{
-    if (header.size() < MbapHeaderLength)
-        return 0;
-    const quint16 length = wordAt(header, 4);
-    if (wordAt(header, 2) != 0 || length < 2 || length > MaxPduLength + 1)
-        return -1;
-    return MbapHeaderLength - 1 + length;
-}
 
 QByteArray deviceIdRequestData(quint8 readCode, quint8 objectId)
 {
@@ -56,11 +27,11 @@ QByteArray deviceIdRequestData(quint8 readCode, quint8 objectId)
 
 QByteArray deviceIdRequest(quint16 transactionId, quint8 unitId, quint8 readCode, quint8 objectId)
 {
-    QByteArray bytes;
-    appendWord(bytes, transactionId);
-    appendWord(bytes, 0);
-    appendWord(bytes, 5);
-    bytes.append(static_cast<char>(unitId));
+    QByteArray bytes(Mbap::HeaderLength, Qt::Uninitialized);
+    qToBigEndian<quint16>(transactionId, bytes.data());
+    qToBigEndian<quint16>(0, bytes.data() + 2);
+    qToBigEndian<quint16>(5, bytes.data() + 4);
+    bytes[6] = static_cast<char>(unitId);
     bytes.append(static_cast<char>(Function));
     return bytes + deviceIdRequestData(readCode, objectId);
 }
@@ -68,7 +39,7 @@ QByteArray deviceIdRequest(quint16 transactionId, quint8 unitId, quint8 readCode
 DeviceIdReply parseDeviceIdResponse(QByteArrayView pdu, quint8 readCode)
 {
     DeviceIdReply reply;
-    if (pdu.isEmpty() || pdu.size() > MaxPduLength)
+    if (pdu.isEmpty() || pdu.size() > Mbap::MaxPduLength)
         return reply;
     if (byteAt(pdu, 0) == ExceptionFunction) {
         if (pdu.size() == 2 && byteAt(pdu, 1) != 0) {
@@ -106,26 +77,16 @@ DeviceIdReply parseDeviceIdResponse(QByteArrayView pdu, quint8 readCode)
     return reply;
 }
 
-QByteArray exceptionFrame(QByteArrayView request, quint8 exceptionCode)
-{
-    if (request.size() <= MbapHeaderLength)
-        return {};
-    QByteArray pdu;
-    pdu.append(static_cast<char>(byteAt(request, MbapHeaderLength) | 0x80));
-    pdu.append(static_cast<char>(exceptionCode));
-    return frame(request, pdu);
-}
-
 QByteArray answerDeviceIdRequest(QByteArrayView request, const DeviceIdObjects &objects)
 {
-    if (request.size() <= MbapHeaderLength)
+    if (request.size() <= Mbap::HeaderLength)
         return {};
-    if (request.size() != MbapHeaderLength + 4)
+    if (request.size() != Mbap::HeaderLength + 4)
         return exceptionFrame(request, IllegalDataValue);
-    if (byteAt(request, MbapHeaderLength + 1) != MeiType)
+    if (byteAt(request, Mbap::HeaderLength + 1) != MeiType)
         return exceptionFrame(request, IllegalFunction);
-    const quint8 code = byteAt(request, MbapHeaderLength + 2);
-    quint8 first = byteAt(request, MbapHeaderLength + 3);
+    const quint8 code = byteAt(request, Mbap::HeaderLength + 2);
+    quint8 first = byteAt(request, Mbap::HeaderLength + 3);
     if (code < BasicStream || code > IndividualAccess)
         return exceptionFrame(request, IllegalDataValue);
     if (first >= ObjectCount) {
@@ -139,7 +100,7 @@ QByteArray answerDeviceIdRequest(QByteArrayView request, const DeviceIdObjects &
     int id = first;
     for (; id <= last; ++id) {
         const QByteArray value = objects[id].left(MaxObjectLength);
-        if (ReplyHeaderLength + body.size() + 2 + value.size() > MaxPduLength)
+        if (ReplyHeaderLength + body.size() + 2 + value.size() > Mbap::MaxPduLength)
             break;
         body.append(static_cast<char>(id));
         body.append(static_cast<char>(value.size()));
@@ -151,5 +112,5 @@ QByteArray answerDeviceIdRequest(QByteArrayView request, const DeviceIdObjects &
          {Function, MeiType, code, Conformity, more ? MoreFollows : quint8(0),
           more ? static_cast<quint8>(id) : quint8(0), static_cast<quint8>(id - first)})
         pdu.append(static_cast<char>(byte));
-    return frame(request, pdu + body);
+    return replyFrame(request, pdu + body);
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Read Device Identification (function 0x2B, MEI type 0x0E) over Modbus/TCP, framed by the
-// MBAP length field. The unit holds the three basic objects: VendorName (0), ProductCode (1)
-// and MajorMinorRevision (2). Every function here takes untrusted bytes and never reads past
-// the view it is given.
+// Read Device Identification (function 0x2B, MEI type 0x0E). The unit holds the three basic
+// objects: VendorName (0), ProductCode (1) and MajorMinorRevision (2). Every function here takes
+// untrusted bytes and never reads past the view it is given.
+
+#include "mbap.h"
 
 #include <array>
 #include <QByteArray>
@@ -21,19 +22,12 @@ constexpr quint8 Conformity = 0x81; // basic objects, by stream and by individua
 constexpr quint8 MoreFollows = 0xFF;
 constexpr int ObjectCount = 3;
 
-constexpr int MbapHeaderLength = 7; // transaction, protocol, length, unit
-constexpr int MaxPduLength = 253;
-constexpr int MaxAduLength = MbapHeaderLength + MaxPduLength;
 constexpr int ReplyHeaderLength = 7; // function, MEI, code, conformity, more, next id, count
 // The longest object a reply can carry: one object alone in a PDU of the largest size.
-constexpr int MaxObjectLength = MaxPduLength - ReplyHeaderLength - 2;
+constexpr int MaxObjectLength = Mbap::MaxPduLength - ReplyHeaderLength - 2;
 } // namespace DeviceId
 
 using DeviceIdObjects = std::array<QByteArray, DeviceId::ObjectCount>;
-
-// The whole frame length that an MBAP header announces: 0 while fewer than 7 bytes are at
-// hand, -1 when the header is malformed (protocol id not 0, length outside 2 to 254).
-int mbapFrameLength(QByteArrayView header);
 
 // The request's data after the function code: MEI type, read code, first object id.
 QByteArray deviceIdRequestData(quint8 readCode, quint8 objectId);
@@ -62,7 +56,3 @@ DeviceIdReply parseDeviceIdResponse(QByteArrayView pdu, quint8 readCode);
 // function is 0x2B. A stream request packs objects from the one asked for while they fit and
 // sets "more follows" for the rest; objects longer than MaxObjectLength are cut to it.
 QByteArray answerDeviceIdRequest(QByteArrayView request, const DeviceIdObjects &objects);
-
-// An exception reply frame to the request frame's function.
-// Both return an empty array for a request shorter than an MBAP header and a function.
-QByteArray exceptionFrame(QByteArrayView request, quint8 exceptionCode);

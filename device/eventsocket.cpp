@@ -9,10 +9,6 @@
 #include <QVariant>
 
 namespace {
-// Socket error numbers, as the desktop socket control reports them.
-constexpr qint32 sckAddressInUse = 10048;
-constexpr qint32 sckAccessDenied = 10013;
-constexpr qint32 sckBindFailed = 10049;
 
 // Large enough for a burst of event datagrams that arrives while a component call blocks.
 constexpr int askedReceiveBufferBytes = 4 * 1024 * 1024;
@@ -54,9 +50,10 @@ void EventSocket::Bind(qint32 localPort)
         const QString reason = socket_.errorString();
         const auto error = socket_.error();
         socket_.abort();
-        const qint32 number = error == QAbstractSocket::AddressInUseError   ? sckAddressInUse
-                              : error == QAbstractSocket::SocketAccessError ? sckAccessDenied
-                                                                            : sckBindFailed;
+        const qint32 number =
+            error == QAbstractSocket::AddressInUseError   ? FailureNumber::AddressInUse
+            : error == QAbstractSocket::SocketAccessError ? FailureNumber::AccessDenied
+                                                          : FailureNumber::BindFailed;
         throw Failure(QStringLiteral("ポート %1 を開けません: %2").arg(localPort).arg(reason),
                       number);
     }

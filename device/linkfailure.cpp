@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "linkfailure.h"
 
-#include "devicefailure.h"
+#include "failurenumbers.h"
 
 namespace {
 QString exceptionName(int code)
@@ -42,13 +42,13 @@ Failure lookupTimedOut(const QString &host, qint32 timeoutMs)
     return Failure(QStringLiteral("ホスト名 \"%1\" の名前解決が %2 ミリ秒以内に終わりません (名前解"
                                   "決タイムアウト)")
                        .arg(host, QString::number(timeoutMs)),
-                   DeviceFailure::TimedOut);
+                   FailureNumber::TimedOut);
 }
 
 Failure hostNotFound(const QString &host, const QString &reason)
 {
     return Failure(QStringLiteral("ホスト名 \"%1\" を解決できません: %2").arg(host, reason),
-                   DeviceFailure::HostNotFound);
+                   FailureNumber::HostNotFound);
 }
 
 Failure connectTimedOut(const QString &unit, qint32 timeoutMs)
@@ -56,19 +56,19 @@ Failure connectTimedOut(const QString &unit, qint32 timeoutMs)
     return Failure(QStringLiteral("ユニット %1 に接続できません: %2 ミリ秒以内に応答がありません "
                                   "(接続タイムアウト)")
                        .arg(unit, QString::number(timeoutMs)),
-                   DeviceFailure::TimedOut);
+                   FailureNumber::TimedOut);
 }
 
 Failure connectRefused(const QString &unit)
 {
     return Failure(QStringLiteral("ユニット %1 が接続を拒否しました").arg(unit),
-                   DeviceFailure::ConnectionRefused);
+                   FailureNumber::ConnectionRefused);
 }
 
 Failure connectFailed(const QString &unit, const QString &reason)
 {
     return Failure(QStringLiteral("ユニット %1 に接続できません: %2").arg(unit, reason),
-                   DeviceFailure::CommunicationFailed);
+                   FailureNumber::CommunicationFailed);
 }
 
 Failure replyTimedOut(const QString &unit, qint32 timeoutMs)
@@ -76,37 +76,37 @@ Failure replyTimedOut(const QString &unit, qint32 timeoutMs)
     return Failure(QStringLiteral("ユニット %1 から %2 ミリ秒以内に応答がありません (応答タイムア"
                                   "ウト)")
                        .arg(unit, QString::number(timeoutMs)),
-                   DeviceFailure::TimedOut);
+                   FailureNumber::TimedOut);
 }
 
 Failure linkLost(const QString &unit, const QString &reason)
 {
     return Failure(QStringLiteral("ユニット %1 との接続が切れました: %2").arg(unit, reason),
-                   DeviceFailure::ConnectionLost);
+                   FailureNumber::ConnectionLost);
 }
 
 Failure badReply(const QString &unit, const QString &what)
 {
     return Failure(QStringLiteral("ユニット %1 から不正な応答を受け取りました: %2").arg(unit, what),
-                   DeviceFailure::BadData);
+                   FailureNumber::BadData);
 }
 
 Failure communicationFailed(const QString &unit, const QString &reason)
 {
     return Failure(QStringLiteral("ユニット %1 との通信に失敗しました: %2").arg(unit, reason),
-                   DeviceFailure::CommunicationFailed);
+                   FailureNumber::CommunicationFailed);
 }
 
 Failure callAbandoned(const QString &unit)
 {
     return Failure(
         QStringLiteral("プログラムの終了により、ユニット %1 との通信を中断しました").arg(unit),
-        DeviceFailure::CommunicationFailed);
+        FailureNumber::CommunicationFailed);
 }
 
 Failure deviceExceptionFailure(int exceptionCode)
 {
     return Failure(QStringLiteral("ユニットが例外コード %1 を返しました: %2")
                        .arg(QString::number(exceptionCode), exceptionName(exceptionCode)),
-                   DeviceFailure::DeviceExceptionBase + exceptionCode);
+                   FailureNumber::DeviceExceptionBase + exceptionCode);
 }

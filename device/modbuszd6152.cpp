@@ -2,8 +2,8 @@
 #include "modbuszd6152.h"
 
 #include "callwait.h"
-#include "devicefailure.h"
 #include "eventsocket.h"
+#include "failurenumbers.h"
 #include "linkfailure.h"
 
 #include <QAbstractSocket>
@@ -19,7 +19,7 @@ constexpr qsizetype MaxHostBytes = 1024;
 
 [[noreturn]] void badArgument(const QString &description)
 {
-    throw Failure(description, DeviceFailure::InvalidArgument);
+    throw Failure(description, FailureNumber::InvalidArgument);
 }
 
 int channelIndex(qint32 channel, int count, const QString &kind)
@@ -34,7 +34,7 @@ Failure noStatus()
 {
     return Failure(
         QStringLiteral("ユニットの状態をまだ取得していません (先に GetStatus が必要です)"),
-        DeviceFailure::NoStatus);
+        FailureNumber::NoStatus);
 }
 
 // An output value: -1 (unchanged) or 0 to max.

@@ -47,7 +47,7 @@ bool GetKeyValue(KeyStore &keyStore, KeyStore::Handle KeyRoot, const std::string
     if (value.size == 0)
         throw Failure(QStringLiteral("レジストリ値 '%1' にデータがありません")
                           .arg(QString::fromLocal8Bit(SubKeyRef)),
-                      FailureNumber::InvalidProcedureCall);
+                      FailureNumber::InvalidArgument);
     if (std::optional<std::string> text = registryValueText(value))
         KeyVal = std::move(*text);
     return true;

@@ -12,7 +12,7 @@
 // Reads one value below KeyRoot as text. True when it was read; KeyVal then holds its text, or
 // keeps what it held for a type that has no text. False, with KeyVal empty, when the key or the
 // value is missing or the data exceeds the query buffer. A value with no data at all throws
-// Failure (InvalidProcedureCall). The key is opened for reading only and always closed.
+// Failure (InvalidArgument). The key is opened for reading only and always closed.
 bool GetKeyValue(KeyStore &keyStore, KeyStore::Handle KeyRoot, const std::string &KeyName,
                  const std::string &SubKeyRef, std::string &KeyVal);
 

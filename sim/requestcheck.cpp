@@ -4,16 +4,11 @@
 #include "statusimage.h"
 
 #include <modbus.h>
+#include <QtEndian>
 
 using namespace RegisterMap;
 
 namespace {
-quint16 wordAt(QByteArrayView bytes, qsizetype index)
-{
-    return static_cast<quint16>(static_cast<quint8>(bytes[index]) << 8 |
-                                static_cast<quint8>(bytes[index + 1]));
-}
-
 // Whether a holding register may take the value.
 bool holdingValueFits(int address, quint16 value)
 {
@@ -26,7 +21,7 @@ bool holdingValueFits(int address, quint16 value)
 
 bool countWithin(QByteArrayView pdu, int max)
 {
-    const int count = wordAt(pdu, 3);
+    const int count = qFromBigEndian<quint16>(pdu.data() + 3);
     return count >= 1 && count <= max;
 }
 
@@ -57,22 +52,23 @@ std::optional<quint8> requestRefusal(QByteArrayView pdu)
             return BadValue;
         return std::nullopt;
     case MODBUS_FC_WRITE_SINGLE_REGISTER:
-        if (pdu.size() != 5 || !holdingValueFits(wordAt(pdu, 1), wordAt(pdu, 3)))
+        if (pdu.size() != 5 || !holdingValueFits(qFromBigEndian<quint16>(pdu.data() + 1),
+                                                 qFromBigEndian<quint16>(pdu.data() + 3)))
             return BadValue;
         return std::nullopt;
     case MODBUS_FC_WRITE_MULTIPLE_COILS: {
-        const int count = pdu.size() >= 5 ? wordAt(pdu, 3) : 0;
+        const int count = pdu.size() >= 5 ? qFromBigEndian<quint16>(pdu.data() + 3) : 0;
         if (!multipleWellFormed(pdu, MODBUS_MAX_WRITE_BITS, (count + 7) / 8))
             return BadValue;
         return std::nullopt;
     }
     case MODBUS_FC_WRITE_MULTIPLE_REGISTERS: {
-        const int count = pdu.size() >= 5 ? wordAt(pdu, 3) : 0;
+        const int count = pdu.size() >= 5 ? qFromBigEndian<quint16>(pdu.data() + 3) : 0;
         if (!multipleWellFormed(pdu, MODBUS_MAX_WRITE_REGISTERS, 2 * count))
             return BadValue;
-        const int first = wordAt(pdu, 1);
+        const int first = qFromBigEndian<quint16>(pdu.data() + 1);
         for (int i = 0; i < count; ++i)
-            if (!holdingValueFits(first + i, wordAt(pdu, 6 + 2 * i)))
+            if (!holdingValueFits(first + i, qFromBigEndian<quint16>(pdu.data() + 6 + 2 * i)))
                 return BadValue;
         return std::nullopt;
     }

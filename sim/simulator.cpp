@@ -401,9 +401,8 @@ bool Simulator::handle(Client &client, const QByteArray &request)
             due += std::chrono::milliseconds(fault->delayMs);
             break;
         case SimulatorFault::Kind::Malformed:
-            if (bytes.size() > DeviceId::MbapHeaderLength)
-                bytes[DeviceId::MbapHeaderLength] =
-                    static_cast<char>(bytes[DeviceId::MbapHeaderLength] ^ 0x20);
+            if (bytes.size() > Mbap::HeaderLength)
+                bytes[Mbap::HeaderLength] = static_cast<char>(bytes[Mbap::HeaderLength] ^ 0x20);
             break;
         case SimulatorFault::Kind::Truncated:
             bytes.truncate(bytes.size() / 2);
@@ -421,7 +420,7 @@ bool Simulator::handle(Client &client, const QByteArray &request)
 
 QByteArray Simulator::reply(const QByteArray &request)
 {
-    const QByteArrayView pdu = QByteArrayView(request).sliced(DeviceId::MbapHeaderLength);
+    const QByteArrayView pdu = QByteArrayView(request).sliced(Mbap::HeaderLength);
     if (static_cast<quint8>(pdu[0]) == DeviceId::Function)
         return answerDeviceIdRequest(request, model_->identification);
     if (const auto refusal = requestRefusal(pdu))

@@ -160,10 +160,10 @@ void tst_DeviceId::longObjectsSpreadOverReplies()
     for (bool more = true; more; ++requests) {
         const QByteArray reply =
             answerDeviceIdRequest(deviceIdRequest(9, 0xFF, DeviceId::BasicStream, next), objects);
-        QVERIFY(reply.size() <= DeviceId::MaxAduLength);
+        QVERIFY(reply.size() <= Mbap::MaxAduLength);
         QCOMPARE(mbapFrameLength(reply), reply.size());
         const DeviceIdReply parsed =
-            parseDeviceIdResponse(reply.sliced(DeviceId::MbapHeaderLength), DeviceId::BasicStream);
+            parseDeviceIdResponse(reply.sliced(Mbap::HeaderLength), DeviceId::BasicStream);
         QCOMPARE(parsed.kind, Kind::Objects);
         for (const auto &[id, value] : parsed.objects)
             received[id] = value;
@@ -180,7 +180,7 @@ void tst_DeviceId::survivesDamagedBytes()
 {
     const QByteArray reply = frameOf("2b0e018100000300014101024243"
                                      "0200");
-    const QByteArray pdu = reply.sliced(DeviceId::MbapHeaderLength);
+    const QByteArray pdu = reply.sliced(Mbap::HeaderLength);
     for (qsizetype size = 0; size < pdu.size(); ++size)
         QCOMPARE(parseDeviceIdResponse(pdu.left(size), 1).kind, Kind::Malformed);
 
@@ -193,12 +193,12 @@ void tst_DeviceId::survivesDamagedBytes()
             damaged[byte(random) % damaged.size()] = static_cast<char>(byte(random));
         damaged.truncate(damaged.size() - round % 3);
         const DeviceIdReply parsed = parseDeviceIdResponse(
-            damaged.sliced(std::min<qsizetype>(DeviceId::MbapHeaderLength, damaged.size())), 1);
+            damaged.sliced(std::min<qsizetype>(Mbap::HeaderLength, damaged.size())), 1);
         if (parsed.kind == Kind::Objects)
             for (const auto &object : parsed.objects)
                 QVERIFY(object.second.size() < damaged.size());
         const QByteArray answer = answerDeviceIdRequest(damaged, sampleObjects);
-        if (damaged.size() > DeviceId::MbapHeaderLength)
+        if (damaged.size() > Mbap::HeaderLength)
             QCOMPARE(mbapFrameLength(answer), answer.size());
         else
             QVERIFY(answer.isEmpty() && exceptionFrame(damaged, 1).isEmpty());

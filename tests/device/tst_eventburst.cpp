@@ -3,9 +3,9 @@
 // not answer: the call's wait keeps the socket drained, so on any kernel, whatever receive
 // buffer it grants, every datagram is taken and the last one is the text shown.
 
-#include "devicefailure.h"
 #include "eventsocket.h"
 #include "failure.h"
+#include "failurenumbers.h"
 #include "fixtures.h"
 #include "modbuszd6152.h"
 
@@ -56,7 +56,7 @@ void tst_EventBurst::burstDuringAPendingCallLosesNothing()
         number = failure.number();
     }
     sender.join();
-    QCOMPARE(number, DeviceFailure::TimedOut);
+    QCOMPARE(number, FailureNumber::TimedOut);
     QCOMPARE(socket.receivedCount(), burst);
     QCOMPARE(text, QStringLiteral("event 2000"));
 }

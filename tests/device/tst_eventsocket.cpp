@@ -123,7 +123,7 @@ void tst_EventSocket::portInUseFails()
         socket.Bind(other.localPort());
         QFAIL("binding a port in use succeeded");
     } catch (const Failure &failure) {
-        QCOMPARE(failure.number(), 10048);
+        QCOMPARE(failure.number(), FailureNumber::AddressInUse);
         QVERIFY(failure.description().contains(QString::number(other.localPort())));
     }
     // The failed socket is usable on another port.

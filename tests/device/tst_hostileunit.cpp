@@ -4,8 +4,8 @@
 // lengths that cannot be. Every case ends in a value, a failure or a fresh link, never in a
 // later request answered by stale bytes.
 
-#include "devicefailure.h"
 #include "failure.h"
+#include "failurenumbers.h"
 #include "modbuszd6152.h"
 #include "scriptedunit.h"
 
@@ -142,7 +142,7 @@ void tst_HostileUnit::strayBytesNeverAnswerALaterRequest()
     const auto component = componentFor(odd);
     component->GetStatus();
     const qint32 first = failureOf([&] { component->SetAout(1, -1); });
-    QCOMPARE(first, asException ? DeviceFailure::DeviceExceptionBase + 2 : 0);
+    QCOMPARE(first, asException ? FailureNumber::DeviceExceptionBase + 2 : 0);
     QCOMPARE(failureOf([&] { component->SetAout(-1, 17); }), 0);
     QCOMPARE(failureOf([&] { component->SetPwm(17, -1, -1); }), 0);
     QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
@@ -168,7 +168,7 @@ void tst_HostileUnit::impossibleLengthsEndInATimeOut()
                                   : good;
     }));
     const auto component = componentFor(unit);
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), DeviceFailure::TimedOut);
+    QCOMPARE(failureOf([&] { component->GetStatus(); }), FailureNumber::TimedOut);
     QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
     QCOMPARE(unit.connections(), 2);
 }

@@ -2,8 +2,8 @@
 // The Modbus/TCP component against the in-process simulator over loopback: every operation,
 // the request count of a refresh, each fault with its failure and the recovery after it.
 
-#include "devicefailure.h"
 #include "failure.h"
+#include "failurenumbers.h"
 #include "fixtures.h"
 #include "modbuszd6152.h"
 #include "simulator.h"
@@ -343,19 +343,19 @@ void tst_ModbusZD6152::faultFailsOneCallThenRecovers_data()
     QTest::addColumn<int>("exceptionCode");
     QTest::addColumn<qint32>("number");
     using O = Operation;
-    const qint32 exception = DeviceFailure::DeviceExceptionBase;
-    QTest::newRow("late status") << O::GetStatus << Fault::Delay << 0 << DeviceFailure::TimedOut;
+    const qint32 exception = FailureNumber::DeviceExceptionBase;
+    QTest::newRow("late status") << O::GetStatus << Fault::Delay << 0 << FailureNumber::TimedOut;
     QTest::newRow("late identification")
-        << O::DevInfo << Fault::Delay << 0 << DeviceFailure::TimedOut;
-    QTest::newRow("late relay write") << O::SetDo << Fault::Delay << 0 << DeviceFailure::TimedOut;
-    QTest::newRow("dropped status") << O::GetStatus << Fault::Drop << 0 << DeviceFailure::TimedOut;
-    QTest::newRow("dropped PWM write") << O::SetPwm << Fault::Drop << 0 << DeviceFailure::TimedOut;
+        << O::DevInfo << Fault::Delay << 0 << FailureNumber::TimedOut;
+    QTest::newRow("late relay write") << O::SetDo << Fault::Delay << 0 << FailureNumber::TimedOut;
+    QTest::newRow("dropped status") << O::GetStatus << Fault::Drop << 0 << FailureNumber::TimedOut;
+    QTest::newRow("dropped PWM write") << O::SetPwm << Fault::Drop << 0 << FailureNumber::TimedOut;
     QTest::newRow("closed on status")
-        << O::GetStatus << Fault::Close << 0 << DeviceFailure::ConnectionLost;
+        << O::GetStatus << Fault::Close << 0 << FailureNumber::ConnectionLost;
     QTest::newRow("closed on identification")
-        << O::DevInfo << Fault::Close << 0 << DeviceFailure::ConnectionLost;
+        << O::DevInfo << Fault::Close << 0 << FailureNumber::ConnectionLost;
     QTest::newRow("closed on analog write")
-        << O::SetAout << Fault::Close << 0 << DeviceFailure::ConnectionLost;
+        << O::SetAout << Fault::Close << 0 << FailureNumber::ConnectionLost;
     QTest::newRow("exception 2 on status")
         << O::GetStatus << Fault::Exception << 2 << exception + 2;
     QTest::newRow("exception 4 on identification")
@@ -365,20 +365,20 @@ void tst_ModbusZD6152::faultFailsOneCallThenRecovers_data()
     QTest::newRow("exception 11 on PWM write")
         << O::SetPwm << Fault::Exception << 11 << exception + 11;
     QTest::newRow("malformed status")
-        << O::GetStatus << Fault::Malformed << 0 << DeviceFailure::BadData;
+        << O::GetStatus << Fault::Malformed << 0 << FailureNumber::BadData;
     QTest::newRow("malformed identification")
-        << O::DevInfo << Fault::Malformed << 0 << DeviceFailure::BadData;
+        << O::DevInfo << Fault::Malformed << 0 << FailureNumber::BadData;
     QTest::newRow("malformed relay write")
-        << O::SetDo << Fault::Malformed << 0 << DeviceFailure::BadData;
+        << O::SetDo << Fault::Malformed << 0 << FailureNumber::BadData;
     QTest::newRow("malformed analog write")
-        << O::SetAout << Fault::Malformed << 0 << DeviceFailure::BadData;
+        << O::SetAout << Fault::Malformed << 0 << FailureNumber::BadData;
     // The identification request goes out with the status request on a new link, and its
     // reply completes the cut frame: the status read takes what it got, and the refresh then
     // fails at its identification read, before it writes any label.
     QTest::newRow("truncated status")
-        << O::RefreshStart << Fault::Truncated << 0 << DeviceFailure::TimedOut;
+        << O::RefreshStart << Fault::Truncated << 0 << FailureNumber::TimedOut;
     QTest::newRow("truncated identification")
-        << O::DevInfo << Fault::Truncated << 0 << DeviceFailure::TimedOut;
+        << O::DevInfo << Fault::Truncated << 0 << FailureNumber::TimedOut;
 }
 
 void tst_ModbusZD6152::faultFailsOneCallThenRecovers()
@@ -418,7 +418,7 @@ void tst_ModbusZD6152::unitClosingTheLinkOpensANewOne()
     QTRY_COMPARE(sim_->clientCount(), 0);
     QTest::qWait(100);
     const qint32 first = failureOf([&] { component->GetStatus(); });
-    QVERIFY2(first == 0 || first == DeviceFailure::ConnectionLost,
+    QVERIFY2(first == 0 || first == FailureNumber::ConnectionLost,
              qPrintable(QString::number(first)));
     QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
     QCOMPARE(component->DevInfo3(), QVariant(QStringLiteral("1.0.0")));
@@ -427,11 +427,11 @@ void tst_ModbusZD6152::unitClosingTheLinkOpensANewOne()
 void tst_ModbusZD6152::refusedConnectionFails()
 {
     const auto component = componentFor(closedPort());
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), DeviceFailure::ConnectionRefused);
-    QCOMPARE(failureOf([&] { component->Connect(); }), DeviceFailure::ConnectionRefused);
+    QCOMPARE(failureOf([&] { component->GetStatus(); }), FailureNumber::ConnectionRefused);
+    QCOMPARE(failureOf([&] { component->Connect(); }), FailureNumber::ConnectionRefused);
     qint32 on = 1;
     QCOMPARE(failureOf([&] { component->SetDo(on, on, on, on); }),
-             DeviceFailure::ConnectionRefused);
+             FailureNumber::ConnectionRefused);
 
     // Pointed at the unit, the same component works.
     component->HostPort(static_cast<qint32>(sim_->port()));
@@ -460,7 +460,7 @@ void tst_ModbusZD6152::connectTimeOut()
     for (const int filler : fillers)
         ::close(filler);
     ::close(listener);
-    QCOMPARE(number, DeviceFailure::TimedOut);
+    QCOMPARE(number, FailureNumber::TimedOut);
 }
 
 void tst_ModbusZD6152::badArgumentsSendNothing_data()
@@ -528,7 +528,7 @@ void tst_ModbusZD6152::badArgumentsSendNothing()
             component->SetAout(1, 1);
         },
     };
-    QCOMPARE(failureOf(calls[call]), DeviceFailure::InvalidArgument);
+    QCOMPARE(failureOf(calls[call]), FailureNumber::InvalidArgument);
     QCOMPARE(sim_->requestCount(), before);
     QCOMPARE(sim_->image(), image);
 }
@@ -537,10 +537,10 @@ void tst_ModbusZD6152::timeOutReadsBackAsPut_data()
 {
     QTest::addColumn<qint32>("timeout");
     QTest::addColumn<qint32>("number");
-    QTest::newRow("0") << 0 << DeviceFailure::InvalidArgument;
-    QTest::newRow("-5") << -5 << DeviceFailure::InvalidArgument;
+    QTest::newRow("0") << 0 << FailureNumber::InvalidArgument;
+    QTest::newRow("-5") << -5 << FailureNumber::InvalidArgument;
     QTest::newRow("smallest") << std::numeric_limits<qint32>::min()
-                              << DeviceFailure::InvalidArgument;
+                              << FailureNumber::InvalidArgument;
     QTest::newRow("1") << 1 << 0;
     QTest::newRow("1500") << 1500 << 0;
     QTest::newRow("largest") << std::numeric_limits<qint32>::max() << 0;
@@ -566,13 +566,13 @@ void tst_ModbusZD6152::timeOutReadsBackAsPut()
 void tst_ModbusZD6152::channelReadsNeedAStatus()
 {
     const auto component = componentFor(sim_->port());
-    QCOMPARE(failureOf([&] { component->GetDi(1); }), DeviceFailure::NoStatus);
-    QCOMPARE(failureOf([&] { component->GetDo(1); }), DeviceFailure::NoStatus);
+    QCOMPARE(failureOf([&] { component->GetDi(1); }), FailureNumber::NoStatus);
+    QCOMPARE(failureOf([&] { component->GetDo(1); }), FailureNumber::NoStatus);
     QCOMPARE(sim_->requestCount(), 0);
     qint32 on = 1, unchanged = -1;
     component->SetDo(on, unchanged, unchanged, unchanged);
     QCOMPARE(component->GetDo(1), QVariant(1));
-    QCOMPARE(failureOf([&] { component->GetAin(1); }), DeviceFailure::NoStatus);
+    QCOMPARE(failureOf([&] { component->GetAin(1); }), FailureNumber::NoStatus);
 }
 
 void tst_ModbusZD6152::hostNamesAndIpv6()
@@ -600,7 +600,7 @@ void tst_ModbusZD6152::unresolvableHostFails()
         component->GetStatus();
         QFAIL("an unresolvable host was reached");
     } catch (const Failure &failure) {
-        QCOMPARE(failure.number(), DeviceFailure::HostNotFound);
+        QCOMPARE(failure.number(), FailureNumber::HostNotFound);
         QVERIFY(failure.description().contains(QStringLiteral(".invalid")));
     }
     QCOMPARE(sim_->requestCount(), 0);
@@ -612,12 +612,12 @@ void tst_ModbusZD6152::nameLookedUpOncePerConnect_data()
     QTest::addColumn<qint32>("number");
     QTest::addColumn<QString>("said");
     QTest::newRow("not found") << HostAddresses{{}, QStringLiteral("Name or service not known")}
-                               << DeviceFailure::HostNotFound
+                               << FailureNumber::HostNotFound
                                << QStringLiteral("Name or service not known");
     QTest::newRow("never answers")
-        << HostAddresses{} << DeviceFailure::TimedOut << QStringLiteral("名前解決");
+        << HostAddresses{} << FailureNumber::TimedOut << QStringLiteral("名前解決");
     QTest::newRow("refused") << HostAddresses{{QHostAddress(QStringLiteral("127.0.0.1"))}, {}}
-                             << DeviceFailure::ConnectionRefused << QStringLiteral("拒否");
+                             << FailureNumber::ConnectionRefused << QStringLiteral("拒否");
 }
 
 // However the connect fails, the name was looked up once, and the description quotes it.
@@ -685,7 +685,7 @@ void tst_ModbusZD6152::oneDeadlineBoundsTheWholeCall()
         else
             component->DevInfo1();
     });
-    QCOMPARE(failure.number(), DeviceFailure::TimedOut);
+    QCOMPARE(failure.number(), FailureNumber::TimedOut);
     QVERIFY2(failure.description().contains(QStringLiteral("応答タイムアウト")),
              qPrintable(failure.description()));
 }
@@ -739,7 +739,7 @@ void tst_ModbusZD6152::everyExceptionKeepsTheLink()
 
     unit.injectFault({Fault::Exception, 0, static_cast<quint8>(code)});
     const Failure failure = failureFrom([&] { run(*component, operation); });
-    QCOMPARE(failure.number(), DeviceFailure::DeviceExceptionBase + code);
+    QCOMPARE(failure.number(), FailureNumber::DeviceExceptionBase + code);
     QVERIFY2(failure.description().contains(QStringLiteral("例外コード %1").arg(code)),
              qPrintable(failure.description()));
     QCOMPARE(failureOf([&] { run(*component, operation); }), 0);

@@ -115,7 +115,7 @@ void TestGetKeyValue::valueWithNoDataIsAnError()
         GetKeyValue(store, KeyStore::LocalMachine, Key, Name, KeyVal);
         QFAIL("no failure raised");
     } catch (const Failure &failure) {
-        QCOMPARE(failure.number(), FailureNumber::InvalidProcedureCall);
+        QCOMPARE(failure.number(), FailureNumber::InvalidArgument);
         QVERIFY(failure.description().contains(QStringLiteral("PATH")));
     }
     QCOMPARE(store.openKeys(), 0);

@@ -4,7 +4,7 @@
 // recovers by itself once the unit is back.
 
 #include "basZD6152_sample01.h"
-#include "devicefailure.h"
+#include "failurenumbers.h"
 #include "frmMain.h"
 #include "modbuszd6152.h"
 #include "panel.h"
@@ -117,8 +117,8 @@ void TestFaults::unitRestartedMidSession()
     unit.reset();
     const QString outage = refresh(*window);
     QVERIFY2(outage.startsWith(QStringLiteral("エラー：")), qPrintable(outage));
-    QVERIFY2(outage.endsWith(QStringLiteral("(%1)").arg(DeviceFailure::ConnectionLost)) ||
-                 outage.endsWith(QStringLiteral("(%1)").arg(DeviceFailure::ConnectionRefused)),
+    QVERIFY2(outage.endsWith(QStringLiteral("(%1)").arg(FailureNumber::ConnectionLost)) ||
+                 outage.endsWith(QStringLiteral("(%1)").arg(FailureNumber::ConnectionRefused)),
              qPrintable(outage));
 
     unit = startUnit(port);
@@ -143,7 +143,7 @@ void TestFaults::unitThatNeverAnswers()
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QString status = refresh(*window);
         QVERIFY2(status.startsWith(QStringLiteral("エラー：")) &&
-                     status.endsWith(QStringLiteral("(%1)").arg(DeviceFailure::TimedOut)),
+                     status.endsWith(QStringLiteral("(%1)").arg(FailureNumber::TimedOut)),
                  qPrintable(status));
     }
 }

@@ -5,6 +5,7 @@
 #include "deviceid.h"
 
 #include <cstdlib>
+#include <QtEndian>
 
 namespace {
 
@@ -12,11 +13,6 @@ void check(bool condition)
 {
     if (!condition)
         std::abort();
-}
-
-quint16 wordAt(QByteArrayView bytes, qsizetype at)
-{
-    return quint16(quint8(bytes[at]) << 8 | quint8(bytes[at + 1]));
 }
 
 } // namespace
@@ -31,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView frame = input.sliced(3);
 
     const int announced = mbapFrameLength(frame);
-    check(announced >= -1 && announced <= DeviceId::MaxAduLength);
+    check(announced >= -1 && announced <= Mbap::MaxAduLength);
 
     // The bytes after the transaction id and read code as a reply PDU.
     const DeviceIdReply reply = parseDeviceIdResponse(frame, readCode);
@@ -40,18 +36,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(object.second.size() < frame.size());
 
     // The same bytes as a whole identification request frame to the simulator.
-    if (frame.size() <= DeviceId::MbapHeaderLength || announced != frame.size() ||
+    if (frame.size() <= Mbap::HeaderLength || announced != frame.size() ||
         quint8(frame[7]) != DeviceId::Function)
         return 0;
     const DeviceIdObjects objects{QByteArray("Vendor"), QByteArray(300, 'P'), QByteArray()};
     const QByteArray answer = answerDeviceIdRequest(frame, objects);
     if (!answer.isEmpty()) {
         check(mbapFrameLength(answer) == answer.size());
-        check(answer.size() <= DeviceId::MaxAduLength);
+        check(answer.size() <= Mbap::MaxAduLength);
         const quint8 askedCode = frame.size() > 9 ? quint8(frame[9]) : 0;
-        check(wordAt(answer, 0) == wordAt(frame, 0) && answer[6] == frame[6]);
+        check(qFromBigEndian<quint16>(answer.data() + 0) ==
+                  qFromBigEndian<quint16>(frame.data() + 0) &&
+              answer[6] == frame[6]);
         const DeviceIdReply parsed =
-            parseDeviceIdResponse(answer.sliced(DeviceId::MbapHeaderLength), askedCode);
+            parseDeviceIdResponse(answer.sliced(Mbap::HeaderLength), askedCode);
         check(parsed.kind != DeviceIdReply::Kind::Malformed);
         for (const auto &object : parsed.objects)
             check(object.second.size() <= DeviceId::MaxObjectLength);
