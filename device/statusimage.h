@@ -5,16 +5,18 @@
 // holds the whole state of the unit, so that one read fetches everything. docs/protocol.md
 // describes the same map for other Modbus masters and servers.
 
+#include "zd6152.h"
+
 #include <array>
 #include <optional>
 #include <QtGlobal>
 
 namespace RegisterMap {
-constexpr int AinChannels = 4;
-constexpr int DiChannels = 6;
-constexpr int DoChannels = 4;
-constexpr int AoutChannels = 2;
-constexpr int PwmChannels = 3;
+constexpr int AinChannels = ZD6152::AinChannels;
+constexpr int DiChannels = ZD6152::DiChannels;
+constexpr int DoChannels = ZD6152::DoChannels;
+constexpr int AoutChannels = ZD6152::AoutChannels;
+constexpr int PwmChannels = ZD6152::PwmChannels;
 
 // Input registers (function 0x04), protocol addresses from 0.
 constexpr int StatusFirst = 0;

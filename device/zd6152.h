@@ -15,6 +15,14 @@
 class ZD6152
 {
 public:
+    // How many channels of each kind the unit has.
+    static constexpr int AinChannels = 4;  // analog inputs
+    static constexpr int DiChannels = 6;   // contact inputs, each with its pulse counter
+    static constexpr int DoChannels = 4;   // relays
+    static constexpr int AoutChannels = 2; // analog outputs
+    static constexpr int PwmChannels = 3;  // PWM outputs
+    static constexpr int OutputChannels = AoutChannels + PwmChannels; // analog, then PWM
+
     virtual ~ZD6152() = default;
 
     // Identification texts, read from the unit.

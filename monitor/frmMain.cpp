@@ -41,7 +41,7 @@ frmMain::frmMain(std::unique_ptr<ZD6152> component, KeyStore &keyStore,
 
     auto *enterKey = new EnterPressesButton(this);
     enterKey->watch(cmdGet);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < ZD6152::DoChannels; ++i) {
         enterKey->watch(cmdDoOn[i]);
         enterKey->watch(cmdDoOff[i]);
     }

@@ -98,16 +98,16 @@ private:
     QTimer *tmrDateGet;
     QLabel *sbrPanel1; // panel 1 of sbrMain: the status line
 
-    std::array<QLabel *, 4> lblAinVal;
-    std::array<QLabel *, 6> lblDiVal;
-    std::array<QLabel *, 6> lblDiCnt;
-    std::array<QLabel *, 4> lblDoVal;
-    std::array<QPushButton *, 4> cmdDoOn;
-    std::array<QPushButton *, 4> cmdDoOff;
+    std::array<QLabel *, ZD6152::AinChannels> lblAinVal;
+    std::array<QLabel *, ZD6152::DiChannels> lblDiVal;
+    std::array<QLabel *, ZD6152::DiChannels> lblDiCnt;
+    std::array<QLabel *, ZD6152::DoChannels> lblDoVal;
+    std::array<QPushButton *, ZD6152::DoChannels> cmdDoOn;
+    std::array<QPushButton *, ZD6152::DoChannels> cmdDoOff;
     QPushButton *cmdGet;
     // Slider[0] is Slider1 ... Slider[4] is Slider5; Text[i] is the number box of Slider[i].
-    std::array<QSlider *, 5> Slider;
-    std::array<QLineEdit *, 5> Text;
+    std::array<QSlider *, ZD6152::OutputChannels> Slider;
+    std::array<QLineEdit *, ZD6152::OutputChannels> Text;
     EventBox *Text6;
 
     QAction *mnuFileEnd;

@@ -34,40 +34,42 @@ constexpr int statusBarHeight = 255;
 constexpr Spot ainCaption{300, 180}, diCaption{300, 1080}, diCntCaption{300, 1920},
     doCaption{300, 2820}, aoutCaption{3420, 2820}, pwmCaption{300, 4440}, eventCaption{360, 5955};
 
-constexpr std::array<Spot, 4> ainChannel{{{660, 420}, {1740, 420}, {2760, 420}, {3780, 420}}};
-constexpr std::array<Twips, 4> lblAinVal{
+constexpr std::array<Spot, ZD6152::AinChannels> ainChannel{
+    {{660, 420}, {1740, 420}, {2760, 420}, {3780, 420}}};
+constexpr std::array<Twips, ZD6152::AinChannels> lblAinVal{
     {{480, 600, 795, 270}, {1560, 600, 795, 270}, {2580, 600, 795, 285}, {3600, 600, 795, 285}}};
 
-constexpr std::array<int, 6> diLefts{720, 1380, 2040, 2700, 3360, 4020};
+constexpr std::array<int, ZD6152::DiChannels> diLefts{720, 1380, 2040, 2700, 3360, 4020};
 constexpr int diChannelTop = 1380, lblDiValTop = 1620, lblDiValWidth = 480, lblDiValHeight = 180;
 
-constexpr std::array<Spot, 6> diCntChannel{
+constexpr std::array<Spot, ZD6152::DiChannels> diCntChannel{
     {{735, 2160}, {1755, 2160}, {2775, 2160}, {3795, 2160}, {4800, 2160}, {5805, 2160}}};
-constexpr std::array<Twips, 6> lblDiCnt{{{480, 2340, 915, 270},
-                                         {1500, 2340, 915, 270},
-                                         {2520, 2340, 915, 285},
-                                         {3540, 2340, 915, 285},
-                                         {4560, 2340, 915, 285},
-                                         {5580, 2340, 915, 285}}};
+constexpr std::array<Twips, ZD6152::DiChannels> lblDiCnt{{{480, 2340, 915, 270},
+                                                          {1500, 2340, 915, 270},
+                                                          {2520, 2340, 915, 285},
+                                                          {3540, 2340, 915, 285},
+                                                          {4560, 2340, 915, 285},
+                                                          {5580, 2340, 915, 285}}};
 
-constexpr std::array<int, 4> doLefts{480, 1140, 1800, 2460};
+constexpr std::array<int, ZD6152::DoChannels> doLefts{480, 1140, 1800, 2460};
 constexpr int doChannelTop = 3120, lblDoValTop = 3360, lblDoValWidth = 480, lblDoValHeight = 180;
 constexpr int cmdDoOnTop = 3600, cmdDoOffTop = 3900, cmdDoWidth = 555, cmdDoHeight = 300;
 
 constexpr Twips cmdGet{5280, 480, 1035, 495};
 
-constexpr std::array<Twips, 5> Slider{{{3480, 3240, 1935, 495},
-                                       {3480, 3960, 1935, 495},
-                                       {360, 4800, 1935, 495},
-                                       {2520, 4800, 1935, 495},
-                                       {4680, 4800, 1935, 495}}};
-constexpr std::array<Twips, 5> Text{{{5640, 3360, 855, 270},
-                                     {5640, 4080, 855, 270},
-                                     {1440, 5400, 735, 270},
-                                     {3600, 5400, 735, 270},
-                                     {5760, 5400, 735, 270}}};
-constexpr std::array<Spot, 2> aoutChannel{{{5760, 3120}, {5760, 3840}}};
-constexpr std::array<Spot, 3> pwmChannel{{{840, 5460}, {3000, 5460}, {5160, 5460}}};
+constexpr std::array<Twips, ZD6152::OutputChannels> Slider{{{3480, 3240, 1935, 495},
+                                                            {3480, 3960, 1935, 495},
+                                                            {360, 4800, 1935, 495},
+                                                            {2520, 4800, 1935, 495},
+                                                            {4680, 4800, 1935, 495}}};
+constexpr std::array<Twips, ZD6152::OutputChannels> Text{{{5640, 3360, 855, 270},
+                                                          {5640, 4080, 855, 270},
+                                                          {1440, 5400, 735, 270},
+                                                          {3600, 5400, 735, 270},
+                                                          {5760, 5400, 735, 270}}};
+constexpr std::array<Spot, ZD6152::AoutChannels> aoutChannel{{{5760, 3120}, {5760, 3840}}};
+constexpr std::array<Spot, ZD6152::PwmChannels> pwmChannel{
+    {{840, 5460}, {3000, 5460}, {5160, 5460}}};
 
 constexpr Twips Text6{480, 6240, 6015, 615};
 } // namespace twips
@@ -77,7 +79,7 @@ struct SliderScale
     int maximum, tickInterval;
 };
 // Slider1 and Slider2 drive the analog outputs, Slider3 to Slider5 the PWM outputs.
-constexpr std::array<SliderScale, 5> sliderScale{
+constexpr std::array<SliderScale, ZD6152::OutputChannels> sliderScale{
     {{255, 16}, {255, 16}, {10000, 500}, {10000, 500}, {10000, 500}}};
 constexpr int sliderSingleStep = 1;
 constexpr int sliderPageStep = 5;
@@ -184,14 +186,14 @@ void frmMain::buildControls()
             .size());
 
     caption(client, "lblAinCaption", QStringLiteral("<アナログ入力>"), twips::ainCaption);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < ZD6152::AinChannels; ++i) {
         channelLabel(client, "lblAinCh", i, twips::ainChannel[i]);
         lblAinVal[i] = valueLabel(client, "lblAinVal", i, Look::Number, QStringLiteral("999,999"),
                                   twips::lblAinVal[i]);
     }
 
     caption(client, "lblDiCaption", QStringLiteral("<接点入力>"), twips::diCaption);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < ZD6152::DiChannels; ++i) {
         const int left = twips::diLefts[i];
         channelLabel(client, "lblDiCh", i, {left, twips::diChannelTop});
         lblDiVal[i] =
@@ -200,14 +202,14 @@ void frmMain::buildControls()
     }
 
     caption(client, "lblDiCntCaption", QStringLiteral("<カウンタ入力>"), twips::diCntCaption);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < ZD6152::DiChannels; ++i) {
         channelLabel(client, "lblDiCntCh", i, twips::diCntChannel[i]);
         lblDiCnt[i] = valueLabel(client, "lblDiCnt", i, Look::Number, QStringLiteral("999999999"),
                                  twips::lblDiCnt[i]);
     }
 
     caption(client, "lblDoCaption", QStringLiteral("<リレー出力>"), twips::doCaption);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < ZD6152::DoChannels; ++i) {
         const int left = twips::doLefts[i];
         channelLabel(client, "lblDoCh", i, {left, twips::doChannelTop});
         lblDoVal[i] =
@@ -221,7 +223,7 @@ void frmMain::buildControls()
 
     caption(client, "lblAoutCaption", QStringLiteral("<アナログ出力>"), twips::aoutCaption);
     caption(client, "lblPwmCaption", QStringLiteral("<ＰＷＭ出力>"), twips::pwmCaption);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < ZD6152::OutputChannels; ++i) {
         auto *slider = new QSlider(Qt::Horizontal, client);
         slider->setObjectName(QStringLiteral("Slider%1").arg(i + 1));
         slider->setRange(0, sliderScale[i].maximum);
@@ -237,9 +239,9 @@ void frmMain::buildControls()
         placeTwips(box, twips::Text[i]);
         Text[i] = box;
     }
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < ZD6152::AoutChannels; ++i)
         channelLabel(client, "lblAoutCh", i, twips::aoutChannel[i]);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < ZD6152::PwmChannels; ++i)
         channelLabel(client, "lblPwmCh", i, twips::pwmChannel[i]);
 
     caption(client, "lblEventCaption", QStringLiteral("<イベント受信>"), twips::eventCaption);
@@ -276,21 +278,22 @@ void frmMain::buildControls()
     // Accessible names for the controls that have no text of their own to be read by: the
     // value labels, sliders and boxes, and the relay buttons, whose captions repeat. Nothing
     // visible changes.
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < ZD6152::AinChannels; ++i)
         lblAinVal[i]->setAccessibleName(channelName(client, "lblAinCaption", i));
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < ZD6152::DiChannels; ++i) {
         lblDiVal[i]->setAccessibleName(channelName(client, "lblDiCaption", i));
         lblDiCnt[i]->setAccessibleName(channelName(client, "lblDiCntCaption", i));
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < ZD6152::DoChannels; ++i) {
         const QString relay = channelName(client, "lblDoCaption", i);
         lblDoVal[i]->setAccessibleName(relay);
         cmdDoOn[i]->setAccessibleName(relay + QStringLiteral(" ON"));
         cmdDoOff[i]->setAccessibleName(relay + QStringLiteral(" OFF"));
     }
-    for (int i = 0; i < 5; ++i) {
-        const QString output = i < 2 ? channelName(client, "lblAoutCaption", i)
-                                     : channelName(client, "lblPwmCaption", i - 2);
+    for (int i = 0; i < ZD6152::OutputChannels; ++i) {
+        const QString output = i < ZD6152::AoutChannels
+                                   ? channelName(client, "lblAoutCaption", i)
+                                   : channelName(client, "lblPwmCaption", i - ZD6152::AoutChannels);
         Slider[i]->setAccessibleName(output);
         Text[i]->setAccessibleName(output + QStringLiteral(" 値"));
     }

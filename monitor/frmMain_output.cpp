@@ -14,7 +14,7 @@
 
 void frmMain::connectOutputs()
 {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < ZD6152::DoChannels; ++i) {
         connect(cmdDoOn[i], &QPushButton::clicked, this, [this, i] { cmdDoOn_Click(i); });
         connect(cmdDoOff[i], &QPushButton::clicked, this, [this, i] { cmdDoOff_Click(i); });
     }
@@ -22,7 +22,7 @@ void frmMain::connectOutputs()
     // page click or the wheel its one step. Without tracking the slider's value, and so
     // Change, follows a drag only when the thumb is released; a key or page step changes it at
     // once. Moves made by the refresh raise neither (moveSliderQuietly).
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < ZD6152::OutputChannels; ++i) {
         Slider[i]->setTracking(false);
         connect(Slider[i], &QSlider::sliderMoved, this, [this, i] { Slider_Scroll(i); });
         connect(Slider[i], &QSlider::actionTriggered, this, [this, i] { Slider_Scroll(i); });
@@ -48,11 +48,11 @@ void frmMain::SetRelay(int Index, qint32 command)
 {
     const BusyPointer busy;
     try {
-        std::array<qint32, 4> relays;
-        for (int i = 0; i < 4; ++i)
+        std::array<qint32, ZD6152::DoChannels> relays;
+        for (int i = 0; i < ZD6152::DoChannels; ++i)
             relays[i] = i == Index ? command : -1;
         ZD61521->SetDo(relays[0], relays[1], relays[2], relays[3]);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < ZD6152::DoChannels; ++i)
             lblDoVal[i]->setText(stateText(toInt32(ZD61521->GetDo(i + 1))));
     } catch (const Failure &failure) {
         showStatus(errorLine(failure));
@@ -77,13 +77,13 @@ void frmMain::Slider_Change(int Index)
 void frmMain::SendOutput(int Index, qint32 position)
 {
     try {
-        if (Index < 2) {
-            std::array<qint32, 2> aout{-1, -1};
+        if (Index < ZD6152::AoutChannels) {
+            std::array<qint32, ZD6152::AoutChannels> aout{-1, -1};
             aout[Index] = position;
             ZD61521->SetAout(aout[0], aout[1]);
         } else {
-            std::array<qint32, 3> pwm{-1, -1, -1};
-            pwm[Index - 2] = position;
+            std::array<qint32, ZD6152::PwmChannels> pwm{-1, -1, -1};
+            pwm[Index - ZD6152::AoutChannels] = position;
             ZD61521->SetPwm(pwm[0], pwm[1], pwm[2]);
         }
     } catch (const Failure &failure) {

@@ -36,20 +36,20 @@ void frmMain::RefreshStatus(qint16 SetSliders)
     try {
         ZD61521->GetStatus();
         showStatus(readConnectLine(*ZD61521));
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < ZD6152::DiChannels; ++i)
             lblDiVal[i]->setText(stateText(toInt32(ZD61521->GetDi(i + 1))));
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < ZD6152::DiChannels; ++i)
             lblDiCnt[i]->setText(decimalText(toInt32(ZD61521->GetDiCnt(i + 1))));
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < ZD6152::DoChannels; ++i)
             lblDoVal[i]->setText(stateText(toInt32(ZD61521->GetDo(i + 1))));
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < ZD6152::AinChannels; ++i)
             lblAinVal[i]->setText(decimalText(toInt32(ZD61521->GetAin(i + 1))));
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < ZD6152::AoutChannels; ++i)
             Text[i]->setText(decimalText(toInt32(ZD61521->GetAout(i + 1))));
-        for (int i = 0; i < 3; ++i)
-            Text[2 + i]->setText(decimalText(toInt32(ZD61521->GetPwm(i + 1))));
+        for (int i = 0; i < ZD6152::PwmChannels; ++i)
+            Text[ZD6152::AoutChannels + i]->setText(decimalText(toInt32(ZD61521->GetPwm(i + 1))));
         if (SetSliders == 1)
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < ZD6152::OutputChannels; ++i)
                 moveSliderQuietly(*Slider[i], textToInt32(Text[i]->text()));
     } catch (const Failure &failure) {
         showStatus(errorLine(failure));
