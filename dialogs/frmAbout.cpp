@@ -4,6 +4,7 @@
 #include "abouttext.h"
 #include "appicon.h"
 #include "appinfo.h"
+#include "controls.h"
 #include "sysinfo.h"
 #include "twips.h"
 
@@ -28,14 +29,6 @@ QLabel *label(QWidget *parent, const char *name, const Twips &p, bool black)
     }
     placeTwips(l, p);
     return l;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const Twips &p)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    placeTwips(b, p);
-    return b;
 }
 
 // One of the two lines of the etched rule: a horizontal run from (left, top) to (right, top).
@@ -81,9 +74,9 @@ frmAbout::frmAbout(KeyStore &keyStore, QWidget *parent)
     lblDisclaimer = label(this, "lblDisclaimer", {255, 2625, 3870, 825}, true);
     Line1[1] = line(this, "Line1(1)", 90, 2445, 5654, 1, QColor(128, 128, 128));
     Line1[0] = line(this, "Line1(0)", 105, 2460, 5654, 2, Qt::white);
-    cmdOK = button(this, "cmdOK", QStringLiteral("OK"), {4245, 2625, 1380, 345});
-    cmdSysInfo =
-        button(this, "cmdSysInfo", QStringLiteral("ｼｽﾃﾑ情報(&S)..."), {4260, 3075, 1380, 345});
+    cmdOK = placedButton(this, "cmdOK", QStringLiteral("OK"), {4245, 2625, 1380, 345});
+    cmdSysInfo = placedButton(this, "cmdSysInfo", QStringLiteral("ｼｽﾃﾑ情報(&S)..."),
+                              {4260, 3075, 1380, 345});
     cmdOK->setDefault(true);
 
     setTabOrder(cmdOK, picIcon);

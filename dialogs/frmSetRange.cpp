@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmSetRange.h"
 
+#include "controls.h"
 #include "rangecode.h"
 #include "twips.h"
 
@@ -17,21 +18,6 @@ constexpr std::array<qint32 frmSetRange::*, frmSetRange::Channels> codeOfChannel
     &frmSetRange::mAi1ch_Range, &frmSetRange::mAi2ch_Range, &frmSetRange::mAi3ch_Range,
     &frmSetRange::mAi4ch_Range, &frmSetRange::mAi5ch_Range, &frmSetRange::mAi6ch_Range,
     &frmSetRange::mAi7ch_Range, &frmSetRange::mAi8ch_Range};
-
-QString indexed(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top,
-              int width, int height)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    placeTwips(l, {left, top, width, height});
-    l->adjustSize();
-    return l;
-}
 
 QComboBox *list(QWidget *parent, const QString &name, int left, int top, int width)
 {
@@ -60,20 +46,20 @@ frmSetRange::frmSetRange(QWidget *parent)
     setWindowTitle(QStringLiteral("アナログ・レンジ設定"));
     setFixedSize(twipsRect(*this, 0, 0, 5055, 4110).size());
 
-    label(this, QStringLiteral("Label1"), QStringLiteral("レンジ"), 840, 240, 540, 180);
-    label(this, QStringLiteral("Label2"), QStringLiteral("レート"), 2820, 240, 540, 180);
-    label(this, QStringLiteral("Label3"), QStringLiteral("計測有無"), 4080, 240, 720, 180);
+    textLabel(this, QStringLiteral("Label1"), QStringLiteral("レンジ"), {840, 240, 540, 180});
+    textLabel(this, QStringLiteral("Label2"), QStringLiteral("レート"), {2820, 240, 540, 180});
+    textLabel(this, QStringLiteral("Label3"), QStringLiteral("計測有無"), {4080, 240, 720, 180});
 
     const QString digits = QStringLiteral("１２３４５６７８");
     QWidget *previous = nullptr;
     for (int i = 0; i < Channels; ++i) {
         const int top = 480 + RowStep * i;
-        label(this, indexed("lblCh", i), QStringLiteral("Ｃｈ．") + digits[i], 300, top + 60, 480,
-              180);
-        cboRange[i] = list(this, indexed("cboRange", i), 840, top, 1815);
-        cboRate[i] = list(this, indexed("cboRate", i), 2760, top, 1275);
+        textLabel(this, arrayName(QLatin1StringView("lblCh"), i),
+                  QStringLiteral("Ｃｈ．") + digits[i], {300, top + 60, 480, 180});
+        cboRange[i] = list(this, arrayName(QLatin1StringView("cboRange"), i), 840, top, 1815);
+        cboRate[i] = list(this, arrayName(QLatin1StringView("cboRate"), i), 2760, top, 1275);
         chkMeasure[i] = new QCheckBox(this);
-        chkMeasure[i]->setObjectName(indexed("chkMeasure", i));
+        chkMeasure[i]->setObjectName(arrayName(QLatin1StringView("chkMeasure"), i));
         placeTwips(chkMeasure[i], {4140, top, 195, 315});
 
         for (QWidget *next :
@@ -93,7 +79,7 @@ frmSetRange::frmSetRange(QWidget *parent)
                                 ->text()
                                 .normalized(QString::NormalizationForm_KC);
     for (int i = 0; i < Channels; ++i) {
-        const QString channel = findChild<QLabel *>(indexed("lblCh", i))
+        const QString channel = findChild<QLabel *>(arrayName(QLatin1StringView("lblCh"), i))
                                     ->text()
                                     .normalized(QString::NormalizationForm_KC);
         chkMeasure[i]->setAccessibleName(channel + u' ' + measure);

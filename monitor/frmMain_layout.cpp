@@ -3,6 +3,7 @@
 
 #include "frmMain.h"
 
+#include "controls.h"
 #include "eventbox.h"
 #include "fonts.h"
 #include "twips.h"
@@ -86,11 +87,6 @@ constexpr int sliderPageStep = 5;
 
 const QColor lightGrey(224, 224, 224);
 
-QString arrayName(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
 // "Ｃｈ．１" to "Ｃｈ．６", in full-width characters.
 QString channelText(int channel)
 {
@@ -107,19 +103,9 @@ QString channelName(const QWidget *client, const char *captionName, int index)
     return (group + u' ' + channelText(index + 1)).normalized(QString::NormalizationForm_KC);
 }
 
-QLabel *autoSizeLabel(QWidget *parent, const QString &name, const QString &text, const Spot &s)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->move(twipsRect(*parent->window(), s.left, s.top, 0, 0).topLeft());
-    label->adjustSize();
-    return label;
-}
-
 QLabel *caption(QWidget *parent, const char *name, const QString &text, const Spot &s)
 {
-    QLabel *label = autoSizeLabel(parent, QLatin1String(name), text, s);
+    QLabel *label = textLabel(parent, QLatin1String(name), text, {s.left, s.top, 0, 0});
     label->setFont(groupCaptionFont());
     label->adjustSize();
     return label;
@@ -127,7 +113,8 @@ QLabel *caption(QWidget *parent, const char *name, const QString &text, const Sp
 
 void channelLabel(QWidget *parent, const char *name, int index, const Spot &s)
 {
-    autoSizeLabel(parent, arrayName(name, index), channelText(index + 1), s);
+    textLabel(parent, arrayName(QLatin1StringView(name), index), channelText(index + 1),
+              {s.left, s.top, 0, 0});
 }
 
 enum class Look
@@ -141,7 +128,7 @@ QLabel *valueLabel(QWidget *parent, const char *name, int index, Look look,
                    const QString &designText, const Twips &b)
 {
     auto *label = new QLabel(parent);
-    label->setObjectName(arrayName(name, index));
+    label->setObjectName(arrayName(QLatin1StringView(name), index));
     label->setTextFormat(Qt::PlainText);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
@@ -157,15 +144,6 @@ QLabel *valueLabel(QWidget *parent, const char *name, int index, Look look,
     label->setText(designText);
     placeTwips(label, b);
     return label;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, const Twips &b)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    placeTwips(button, b);
-    return button;
 }
 
 } // namespace
@@ -215,10 +193,12 @@ void frmMain::buildControls()
         lblDoVal[i] =
             valueLabel(client, "lblDoVal", i, Look::State, QStringLiteral("OFF"),
                        {left, twips::lblDoValTop, twips::lblDoValWidth, twips::lblDoValHeight});
-        cmdDoOn[i] = button(client, arrayName("cmdDoOn", i), QStringLiteral("ＯＮ"),
-                            {left, twips::cmdDoOnTop, twips::cmdDoWidth, twips::cmdDoHeight});
-        cmdDoOff[i] = button(client, arrayName("cmdDoOff", i), QStringLiteral("ＯＦＦ"),
-                             {left, twips::cmdDoOffTop, twips::cmdDoWidth, twips::cmdDoHeight});
+        cmdDoOn[i] =
+            placedButton(client, arrayName(QLatin1StringView("cmdDoOn"), i), QStringLiteral("ＯＮ"),
+                         {left, twips::cmdDoOnTop, twips::cmdDoWidth, twips::cmdDoHeight});
+        cmdDoOff[i] = placedButton(
+            client, arrayName(QLatin1StringView("cmdDoOff"), i), QStringLiteral("ＯＦＦ"),
+            {left, twips::cmdDoOffTop, twips::cmdDoWidth, twips::cmdDoHeight});
     }
 
     caption(client, "lblAoutCaption", QStringLiteral("<アナログ出力>"), twips::aoutCaption);
@@ -252,7 +232,8 @@ void frmMain::buildControls()
     Text6->setTabChangesFocus(true);
     placeTwips(Text6, twips::Text6);
 
-    cmdGet = button(client, QStringLiteral("cmdGet"), QStringLiteral("状態取得"), twips::cmdGet);
+    cmdGet =
+        placedButton(client, QStringLiteral("cmdGet"), QStringLiteral("状態取得"), twips::cmdGet);
 
     // The status bar's one panel is the status line; it stretches across the whole bar and
     // clips a long text rather than widening the window.

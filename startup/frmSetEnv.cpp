@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmSetEnv.h"
 
+#include "controls.h"
 #include "conversion.h"
 #include "failure.h"
 #include "numbertext.h"
@@ -13,39 +14,6 @@
 #include <QPushButton>
 #include <utility>
 
-namespace {
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, const Twips &p,
-              Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(alignment | Qt::AlignVCenter);
-    placeTwips(l, p);
-    l->adjustSize();
-    return l;
-}
-
-QLineEdit *box(QWidget *parent, const char *name, const Twips &p,
-               Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAlignment(alignment | Qt::AlignVCenter);
-    placeTwips(b, p);
-    return b;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const Twips &p)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    placeTwips(b, p);
-    return b;
-}
-
-} // namespace
-
 frmSetEnv::frmSetEnv(std::function<void()> beep)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       beep_(beep ? std::move(beep) : std::function<void()>(&QApplication::beep))
@@ -54,20 +22,20 @@ frmSetEnv::frmSetEnv(std::function<void()> beep)
     setWindowTitle(QStringLiteral("設定"));
     setFixedSize(twipsRect(*this, 0, 0, 4260, 2925).size());
 
-    label(this, "Label1", QStringLiteral("リモートホスト："), {180, 180, 1140, 180});
-    txtRmtHost = box(this, "txtRmtHost", {1500, 120, 2535, 315});
-    label(this, "Label2", QStringLiteral("リモートポート："), {180, 600, 1155, 180});
-    txtRmtPort = box(this, "txtRmtPort", {1500, 540, 2535, 315});
-    label(this, "Label3", QStringLiteral("データ取得間隔："), {180, 1020, 1305, 180});
-    txtInterval = box(this, "txtInterval", {1500, 960, 1395, 315}, Qt::AlignRight);
-    label(this, "Label4", QStringLiteral("ｓ"), {3000, 1080, 105, 180}, Qt::AlignRight);
-    label(this, "Label5", QStringLiteral("タイムアウト："), {180, 1440, 1005, 180});
-    txtTimeOut = box(this, "txtTimeOut", {1500, 1380, 1395, 315}, Qt::AlignRight);
-    label(this, "Label6", QStringLiteral("ms"), {2880, 1560, 225, 180}, Qt::AlignRight);
-    label(this, "Label7", QStringLiteral("イベントポート："), {180, 1860, 1140, 180});
-    txtEvtRcvPort = box(this, "txtEvtRcvPort", {1500, 1800, 2535, 315});
-    cmdOk = button(this, "cmdOk", QStringLiteral("O K"), {2220, 2460, 915, 315});
-    cmdCansel = button(this, "cmdCansel", QStringLiteral("ｷｬﾝｾﾙ"), {3240, 2460, 915, 315});
+    textLabel(this, "Label1", QStringLiteral("リモートホスト："), {180, 180, 1140, 180});
+    txtRmtHost = placedBox(this, "txtRmtHost", {1500, 120, 2535, 315});
+    textLabel(this, "Label2", QStringLiteral("リモートポート："), {180, 600, 1155, 180});
+    txtRmtPort = placedBox(this, "txtRmtPort", {1500, 540, 2535, 315});
+    textLabel(this, "Label3", QStringLiteral("データ取得間隔："), {180, 1020, 1305, 180});
+    txtInterval = placedBox(this, "txtInterval", {1500, 960, 1395, 315}, Qt::AlignRight);
+    textLabel(this, "Label4", QStringLiteral("ｓ"), {3000, 1080, 105, 180}, Qt::AlignRight);
+    textLabel(this, "Label5", QStringLiteral("タイムアウト："), {180, 1440, 1005, 180});
+    txtTimeOut = placedBox(this, "txtTimeOut", {1500, 1380, 1395, 315}, Qt::AlignRight);
+    textLabel(this, "Label6", QStringLiteral("ms"), {2880, 1560, 225, 180}, Qt::AlignRight);
+    textLabel(this, "Label7", QStringLiteral("イベントポート："), {180, 1860, 1140, 180});
+    txtEvtRcvPort = placedBox(this, "txtEvtRcvPort", {1500, 1800, 2535, 315});
+    cmdOk = placedButton(this, "cmdOk", QStringLiteral("O K"), {2220, 2460, 915, 315});
+    cmdCansel = placedButton(this, "cmdCansel", QStringLiteral("ｷｬﾝｾﾙ"), {3240, 2460, 915, 315});
     cmdOk->setDefault(true);
 
     // The event port box comes after the two buttons, although it stands above them.

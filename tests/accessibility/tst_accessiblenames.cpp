@@ -2,6 +2,7 @@
 // What a screen reader hears: every window's controls are found through the accessibility tree
 // by the names they are spoken by.
 
+#include "controls.h"
 #include "frmAbout.h"
 #include "frmSetEnv.h"
 #include "frmSetRange.h"
@@ -86,7 +87,7 @@ void TestAccessibleNames::controlFoundByName_data()
         QTest::addRow("%s: %s", window, qPrintable(spoken)) << window << spoken << control;
     };
     const auto indexed = [](const char *name, int i) {
-        return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+        return arrayName(QLatin1StringView(name), i);
     };
     for (int i = 0; i < 4; ++i)
         row("frmMain", QStringLiteral("アナログ入力 Ch.%1").arg(i + 1), indexed("lblAinVal", i));

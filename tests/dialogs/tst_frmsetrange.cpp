@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "controls.h"
 #include "frmSetRange.h"
 #include "rangecode.h"
 #include "tst_widgets.h"
@@ -16,7 +17,7 @@ namespace {
 
 QString indexed(const char *name, int index)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+    return arrayName(QLatin1StringView(name), index);
 }
 
 std::array<qint32, 8> codes(const frmSetRange &d)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel.h"
+#include "controls.h"
 
 #include "basZD6152_sample01.h"
 #include "eventsocket.h"
@@ -137,7 +138,7 @@ QStringList valueLabelNames()
         {"lblAinVal", 4}, {"lblDiVal", 6}, {"lblDiCnt", 6}, {"lblDoVal", 4}};
     for (const auto &[name, count] : arrays)
         for (int i = 0; i < count; ++i)
-            names << QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+            names << arrayName(QLatin1StringView(name), i);
     return names;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "basZD6152_sample01.h"
+#include "controls.h"
 #include "eventsocket.h"
 #include "fonts.h"
 #include "panel.h"
@@ -156,7 +157,7 @@ void TestMainWindow::valueLabelsLook()
     QFETCH(int, alignment);
     Panel panel;
     for (int i = 0; i < count; ++i) {
-        auto *label = panel.find<QLabel>(QStringLiteral("%1(%2)").arg(array).arg(i));
+        auto *label = panel.find<QLabel>(arrayName(QLatin1StringView(array.toLatin1()), i));
         QVERIFY(label->autoFillBackground());
         QCOMPARE(label->palette().color(QPalette::Window), background);
         QCOMPARE(label->frameShape() == QFrame::Box, framed);
