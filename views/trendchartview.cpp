@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "trendchartview.h"
+
+#include "trendlines.h"
+#include "trendplotitem.h"
+
+#include <QCategoryAxis>
+#include <QDateTimeAxis>
+#include <QMouseEvent>
+#include <QValueAxis>
+#include <QWheelEvent>
+
+#include <limits>
+
+namespace {
+constexpr double wheelZoomIn = 0.8;
+// An on/off line steps between these heights inside its lane.
+constexpr double laneOff = 0.2, laneOn = 0.8;
+constexpr qint64 dayMs = 24LL * 3600 * 1000;
+
+QString timeFormat(qint64 width)
+{
+    return width > dayMs / 2 ? QStringLiteral("MM/dd HH:mm") : QStringLiteral("HH:mm:ss");
+}
+} // namespace
+
+TrendChartView::TrendChartView(const QString &title, const QString &valueTitle,
+                               const QStringList &laneNames, QWidget *parent)
+    : QChartView(parent)
+{
+    auto *chart = new QChart;
+    chart->setTitle(title);
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setFont(font());
+    chart->setTitleFont(font());
+
+    timeAxis_ = new QDateTimeAxis;
+    timeAxis_->setTickCount(7);
+    timeAxis_->setFormat(timeFormat(TrendSpan::initial));
+    timeAxis_->setLabelsFont(font());
+    chart->addAxis(timeAxis_, Qt::AlignBottom);
+
+    valueAxis_ = new QValueAxis;
+    valueAxis_->setTitleText(valueTitle);
+    valueAxis_->setTitleFont(font());
+    valueAxis_->setLabelsFont(font());
+    valueAxis_->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(valueAxis_, Qt::AlignLeft);
+
+    if (!laneNames.isEmpty()) {
+        laneAxis_ = new QCategoryAxis;
+        laneAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+        laneAxis_->setLabelsFont(font());
+        laneAxis_->setGridLineVisible(false);
+        for (int lane = 0; lane < laneNames.size(); ++lane)
+            laneAxis_->append(laneNames[lane], lane + 1);
+        laneAxis_->setRange(0, laneNames.size());
+        chart->addAxis(laneAxis_, Qt::AlignRight);
+    }
+
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing, false);
+    setFocusPolicy(Qt::ClickFocus);
+    setMinimumHeight(220);
+    plot_ = new TrendPlotItem(chart);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { plot_->plotAreaChanged(); });
+}
+
+TrendChartView::~TrendChartView() = default;
+
+void TrendChartView::addSeries(const TrendSeries &series)
+{
+    series_.push_back(series);
+}
+
+void TrendChartView::setSeriesVisible(int channel, bool visible)
+{
+    for (TrendSeries &series : series_)
+        if (series.channel == channel)
+            series.visible = visible;
+}
+
+void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
+{
+    timeAxis_->setFormat(timeFormat(span.width()));
+    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(span.from),
+                        QDateTime::fromMSecsSinceEpoch(span.to));
+    const int buckets = std::max(1, int(chart()->plotArea().width()));
+
+    QList<PlotLines> onValueAxis, inLanes;
+    double low = std::numeric_limits<double>::max();
+    double high = std::numeric_limits<double>::lowest();
+    for (const TrendSeries &series : series_) {
+        if (!series.visible)
+            continue;
+        QPen pen(series.color, 1.5);
+        QList<QPolygonF> lines = trendLines(buffer, series.channel, span.from, span.to, buckets);
+        if (series.lane < 0) {
+            for (const QPolygonF &line : std::as_const(lines))
+                for (const QPointF &point : line) {
+                    // Only what lies in the range sets the scale.
+                    if (point.x() < double(span.from) || point.x() > double(span.to))
+                        continue;
+                    low = std::min(low, point.y());
+                    high = std::max(high, point.y());
+                }
+            onValueAxis.append({pen, lines, 0, 0});
+            continue;
+        }
+        for (QPolygonF &line : lines) {
+            for (QPointF &point : line)
+                point.setY(series.lane + (point.y() != 0 ? laneOn : laneOff));
+            line = toSteps(line);
+        }
+        inLanes.append({pen, lines, laneAxis_->min(), laneAxis_->max()});
+    }
+
+    if (low > high) {
+        low = 0;
+        high = 1;
+    } else if (low == high) {
+        low -= 1;
+        high += 1;
+    }
+    valueAxis_->setRange(low, high);
+    valueAxis_->applyNiceNumbers();
+    for (PlotLines &set : onValueAxis) {
+        set.yMin = valueAxis_->min();
+        set.yMax = valueAxis_->max();
+    }
+    plot_->setLines(span.from, span.to, onValueAxis + inLanes);
+}
+
+double TrendChartView::plotFraction(const QPointF &position) const
+{
+    const QRectF area = chart()->plotArea();
+    const QPointF inChart = chart()->mapFromScene(mapToScene(position.toPoint()));
+    return area.width() > 0 ? (inChart.x() - area.left()) / area.width() : 0.5;
+}
+
+void TrendChartView::wheelEvent(QWheelEvent *event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) {
+        event->ignore();
+        return;
+    }
+    emit zoomRequested(std::pow(wheelZoomIn, steps), plotFraction(event->position()));
+    event->accept();
+}
+
+void TrendChartView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        dragX_ = plotFraction(event->position());
+        setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void TrendChartView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!dragX_) {
+        QChartView::mouseMoveEvent(event);
+        return;
+    }
+    const double x = plotFraction(event->position());
+    // Dragging to the right shows earlier times.
+    emit panRequested(*dragX_ - x);
+    dragX_ = x;
+    event->accept();
+}
+
+void TrendChartView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (dragX_ && event->button() == Qt::LeftButton) {
+        dragX_.reset();
+        unsetCursor();
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+}
+
+void TrendChartView::keyPressEvent(QKeyEvent *event)
+{
+    // The keys belong to the trend window, not to the chart's scene.
+    event->ignore();
+}

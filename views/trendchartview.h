@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// One chart of the trend view: a wall-clock time axis, a value axis on the left and, for the
+// on/off channels, a lane axis on the right where each channel steps between off and on in a
+// lane of its own. Qt Charts draws the axes, grid and titles; the lines are drawn by a plot
+// item over the plot area, because a failed refresh must break a line, which a chart series
+// cannot show, and because a full day is thinned to about one sample group per pixel first.
+//
+// The mouse wheel asks to zoom around the pointer and a drag with the left button asks to pan;
+// the window that owns the chart decides.
+
+#include "trendbuffer.h"
+#include "trendspan.h"
+
+#include <QChartView>
+#include <QPen>
+#include <vector>
+
+class QCategoryAxis;
+class QDateTimeAxis;
+class QValueAxis;
+class TrendPlotItem;
+
+struct TrendSeries
+{
+    int channel;   // index into ChannelSample::values
+    QColor color;
+    int lane = -1; // -1: on the value axis; 0 and up: a step line in that lane, 0 at the bottom
+    bool visible = true;
+};
+
+class TrendChartView final : public QChartView
+{
+    Q_OBJECT
+
+public:
+    // The lane axis is made when laneNames is not empty, bottom lane first.
+    TrendChartView(const QString &title, const QString &valueTitle, const QStringList &laneNames,
+                   QWidget *parent = nullptr);
+    ~TrendChartView() override;
+
+    void addSeries(const TrendSeries &series);
+    void setSeriesVisible(int channel, bool visible);
+
+    // Takes the samples in span from the buffer and redraws.
+    void redraw(const TrendBuffer &buffer, const TrendSpan &span);
+
+    QDateTimeAxis *timeAxis() const { return timeAxis_; }
+    QValueAxis *valueAxis() const { return valueAxis_; }
+
+signals:
+    void zoomRequested(double factor, double anchor);
+    void panRequested(double fraction);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Where the widget position x falls across the plot area: 0 at its left edge, 1 at its right.
+    double plotFraction(const QPointF &position) const;
+
+    std::vector<TrendSeries> series_;
+    QDateTimeAxis *timeAxis_;
+    QValueAxis *valueAxis_;
+    QCategoryAxis *laneAxis_ = nullptr;
+    TrendPlotItem *plot_;
+    std::optional<double> dragX_;
+};
