@@ -18,10 +18,10 @@ struct Exchange
         LinkFailed // the link broke or could not be opened
     };
 
-    QDateTime started;        // when the request went out
-    quint8 function = 0;      // Modbus function code
-    quint16 address = 0;      // first address; for the identification read (0x2B), the object id
-    quint16 count = 0;        // number of items; 0 for the identification read
+    QDateTime started;   // when the request went out
+    quint8 function = 0; // Modbus function code
+    quint16 address = 0; // first address; for the identification read (0x2B), the object id
+    quint16 count = 0;   // number of items; 0 for the identification read
     Outcome outcome = Outcome::Reply;
     quint8 exceptionCode = 0; // meaningful only for Outcome::Exception
     qint64 durationUs = 0;    // from the request going out to the reply (or the failure)

@@ -20,9 +20,9 @@ struct ChannelSample
 Q_DECLARE_METATYPE(ChannelSample)
 
 constexpr std::array<const char *, channelCount> channelNames{
-    "ain1",  "ain2", "ain3", "ain4", "di1",  "di2",  "di3",  "di4",  "di5",
-    "di6",   "cnt1", "cnt2", "cnt3", "cnt4", "cnt5", "cnt6", "do1",  "do2",
-    "do3",   "do4",  "aout1", "aout2", "pwm1", "pwm2", "pwm3"};
+    "ain1", "ain2", "ain3",  "ain4",  "di1",  "di2",  "di3",  "di4", "di5",
+    "di6",  "cnt1", "cnt2",  "cnt3",  "cnt4", "cnt5", "cnt6", "do1", "do2",
+    "do3",  "do4",  "aout1", "aout2", "pwm1", "pwm2", "pwm3"};
 
 // Where each kind of channel starts in ChannelSample::values, and how many there are.
 struct ChannelGroup

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -41,12 +42,13 @@ TrafficWindow::TrafficWindow(TrafficModel &model, QWidget *parent)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
     table_->horizontalHeader()->setStretchLastSection(true);
     const QFontMetrics metrics = table_->fontMetrics();
-    const std::array<const char *, 5> widest{"2026-12-31T23:59:59.999+09:00 ",
-                                             "0x2b read device identification object 0x00 ",
-                                             "exception 0x0b ", "99999.999 ms ",
-                                             "10 00 00 00 02 04 00 00 00 00 "};
+    const std::array<const char *, 5> widest{
+        "2026-12-31T23:59:59.999+09:00 ", "0x2b read device identification object 0x00 ",
+        "exception 0x0b ", "99999.999 ms ", "06 00 02 27 11 00 "};
+    const int padding = 2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
     for (int column = 0; column < int(widest.size()); ++column)
-        table_->setColumnWidth(column, metrics.horizontalAdvance(QLatin1String(widest[column])));
+        table_->setColumnWidth(column,
+                               metrics.horizontalAdvance(QLatin1String(widest[column])) + padding);
 
     auto *copyAction = new QAction(this);
     copyAction->setShortcut(QKeySequence::Copy);
@@ -67,16 +69,22 @@ TrafficWindow::TrafficWindow(TrafficModel &model, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(table_, 1);
     layout->addLayout(buttons);
-    resize(1000, 480);
+    resize(1100, 480);
 
     connect(copyAction, &QAction::triggered, this, &TrafficWindow::copy);
     connect(cmdCopy, &QPushButton::clicked, this, &TrafficWindow::copy);
     connect(cmdSave, &QPushButton::clicked, this, &TrafficWindow::chooseFile);
     // Follow the newest line only while the operator is looking at the end of the list.
-    connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        atBottom_ = value == table_->verticalScrollBar()->maximum();
-    });
+    connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { atBottom_ = value == table_->verticalScrollBar()->maximum(); });
     connect(&model_, &TrafficModel::rowsInserted, this, &TrafficWindow::rowsInserted);
+}
+
+void TrafficWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (atBottom_)
+        table_->scrollToBottom();
 }
 
 void TrafficWindow::rowsInserted()

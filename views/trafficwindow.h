@@ -25,6 +25,9 @@ public:
 
     QTableView *table() const { return table_; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void copy();
     void chooseFile();

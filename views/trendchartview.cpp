@@ -6,6 +6,8 @@
 
 #include <QCategoryAxis>
 #include <QDateTimeAxis>
+#include <QGraphicsLayout>
+#include <QLineSeries>
 #include <QMouseEvent>
 #include <QValueAxis>
 #include <QWheelEvent>
@@ -17,6 +19,9 @@ constexpr double wheelZoomIn = 0.8;
 // An on/off line steps between these heights inside its lane.
 constexpr double laneOff = 0.2, laneOn = 0.8;
 constexpr qint64 dayMs = 24LL * 3600 * 1000;
+// The plot area's distance from the chart's edges, the same in every chart so that their time
+// axes line up; the left one holds the widest counter label.
+constexpr QMarginsF plotInsets(80, 24, 36, 28);
 
 QString timeFormat(qint64 width)
 {
@@ -24,16 +29,14 @@ QString timeFormat(qint64 width)
 }
 } // namespace
 
-TrendChartView::TrendChartView(const QString &title, const QString &valueTitle,
-                               const QStringList &laneNames, QWidget *parent)
+TrendChartView::TrendChartView(const QString &title, const QStringList &laneNames, QWidget *parent)
     : QChartView(parent)
 {
     auto *chart = new QChart;
     chart->setTitle(title);
-    chart->legend()->hide();
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setFont(font());
     chart->setTitleFont(font());
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 0, 4, 0));
 
     timeAxis_ = new QDateTimeAxis;
     timeAxis_->setTickCount(7);
@@ -41,28 +44,31 @@ TrendChartView::TrendChartView(const QString &title, const QString &valueTitle,
     timeAxis_->setLabelsFont(font());
     chart->addAxis(timeAxis_, Qt::AlignBottom);
 
-    valueAxis_ = new QValueAxis;
-    valueAxis_->setTitleText(valueTitle);
-    valueAxis_->setTitleFont(font());
-    valueAxis_->setLabelsFont(font());
-    valueAxis_->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(valueAxis_, Qt::AlignLeft);
-
-    if (!laneNames.isEmpty()) {
+    QAbstractAxis *leftAxis;
+    if (laneNames.isEmpty()) {
+        valueAxis_ = new QValueAxis;
+        valueAxis_->setLabelFormat(QStringLiteral("%d"));
+        leftAxis = valueAxis_;
+    } else {
         laneAxis_ = new QCategoryAxis;
         laneAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
-        laneAxis_->setLabelsFont(font());
-        laneAxis_->setGridLineVisible(false);
         for (int lane = 0; lane < laneNames.size(); ++lane)
             laneAxis_->append(laneNames[lane], lane + 1);
         laneAxis_->setRange(0, laneNames.size());
-        chart->addAxis(laneAxis_, Qt::AlignRight);
+        leftAxis = laneAxis_;
     }
+    leftAxis->setLabelsFont(font());
+    chart->addAxis(leftAxis, Qt::AlignLeft);
+    // Qt Charts lays an axis out again after a range change only when a series is attached to
+    // it; this empty series is that series. The lines themselves are the plot item's.
+    auto *anchor = new QLineSeries;
+    chart->addSeries(anchor);
+    anchor->attachAxis(timeAxis_);
+    anchor->attachAxis(leftAxis);
 
     setChart(chart);
-    setRenderHint(QPainter::Antialiasing, false);
     setFocusPolicy(Qt::ClickFocus);
-    setMinimumHeight(220);
+    setMinimumHeight(laneNames.isEmpty() ? 160 : 60 + 22 * int(laneNames.size()));
     plot_ = new TrendPlotItem(chart);
     connect(chart, &QChart::plotAreaChanged, this, [this] { plot_->plotAreaChanged(); });
 }
@@ -88,15 +94,20 @@ void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
                         QDateTime::fromMSecsSinceEpoch(span.to));
     const int buckets = std::max(1, int(chart()->plotArea().width()));
 
-    QList<PlotLines> onValueAxis, inLanes;
+    QList<PlotLines> sets;
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
     for (const TrendSeries &series : series_) {
         if (!series.visible)
             continue;
-        QPen pen(series.color, 1.5);
         QList<QPolygonF> lines = trendLines(buffer, series.channel, span.from, span.to, buckets);
-        if (series.lane < 0) {
+        if (series.lane >= 0) {
+            for (QPolygonF &line : lines) {
+                for (QPointF &point : line)
+                    point.setY(series.lane + (point.y() != 0 ? laneOn : laneOff));
+                line = toSteps(line);
+            }
+        } else {
             for (const QPolygonF &line : std::as_const(lines))
                 for (const QPointF &point : line) {
                     // Only what lies in the range sets the scale.
@@ -105,31 +116,40 @@ void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
                     low = std::min(low, point.y());
                     high = std::max(high, point.y());
                 }
-            onValueAxis.append({pen, lines, 0, 0});
-            continue;
         }
-        for (QPolygonF &line : lines) {
-            for (QPointF &point : line)
-                point.setY(series.lane + (point.y() != 0 ? laneOn : laneOff));
-            line = toSteps(line);
-        }
-        inLanes.append({pen, lines, laneAxis_->min(), laneAxis_->max()});
+        sets.append({QPen(series.color, 1.5), lines, 0, 0});
     }
 
-    if (low > high) {
-        low = 0;
-        high = 1;
-    } else if (low == high) {
-        low -= 1;
-        high += 1;
+    double yMin = 0, yMax = 1;
+    if (laneAxis_) {
+        yMin = laneAxis_->min();
+        yMax = laneAxis_->max();
+    } else {
+        if (low > high) {
+            low = 0;
+            high = 1;
+        } else if (low == high) {
+            low -= 1;
+            high += 1;
+        }
+        valueAxis_->setRange(low, high);
+        valueAxis_->applyNiceNumbers();
+        yMin = valueAxis_->min();
+        yMax = valueAxis_->max();
     }
-    valueAxis_->setRange(low, high);
-    valueAxis_->applyNiceNumbers();
-    for (PlotLines &set : onValueAxis) {
-        set.yMin = valueAxis_->min();
-        set.yMax = valueAxis_->max();
+    for (PlotLines &set : sets) {
+        set.yMin = yMin;
+        set.yMax = yMax;
     }
-    plot_->setLines(span.from, span.to, onValueAxis + inLanes);
+    plot_->setLines(span.from, span.to, sets);
+}
+
+void TrendChartView::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    chart()->setPlotArea(QRectF(QPointF(0, 0), chart()->size()) - plotInsets);
+    // A fixed plot area takes effect at the next layout only.
+    chart()->layout()->invalidate();
 }
 
 double TrendChartView::plotFraction(const QPointF &position) const

@@ -34,7 +34,7 @@ void TrendPlotItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         return;
     painter->save();
     painter->setClipRect(area);
-    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setRenderHint(QPainter::Antialiasing, true);
     const double xScale = area.width() / double(to_ - from_);
     QPolygonF mapped;
     for (const PlotLines &set : std::as_const(lines_)) {

@@ -8,9 +8,9 @@
 
 struct TrendSpan
 {
-    static constexpr qint64 shortest = 10 * 1000;           // 10 s
+    static constexpr qint64 shortest = 10 * 1000;             // 10 s
     static constexpr qint64 longest = 2LL * 24 * 3600 * 1000; // two days
-    static constexpr qint64 initial = 10 * 60 * 1000;       // 10 min
+    static constexpr qint64 initial = 10 * 60 * 1000;         // 10 min
 
     qint64 from = 0, to = initial;
 

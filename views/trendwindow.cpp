@@ -28,6 +28,7 @@ struct SeriesGroup
 {
     const char *caption;
     ChannelGroup channels;
+    std::size_t chart; // which of the three charts
 };
 
 QColor seriesColor(int index, int count, int hueOffset)
@@ -68,44 +69,38 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, QWidget *parent)
     for (int i = Channels::di.count - 1; i >= 0; --i)
         laneNames.append(QLatin1String(channelNames[Channels::di.first + i]));
 
-    charts_ = new QWidget(this);
-    charts_->setObjectName(QStringLiteral("charts"));
-    analogChart_ = new TrendChartView(QStringLiteral("アナログ入力"), QStringLiteral("値"), {},
-                                      charts_);
-    analogChart_->setObjectName(QStringLiteral("chartAnalog"));
-    stateChart_ = new TrendChartView(QStringLiteral("カウンタ入力・接点入力・リレー出力"),
-                                     QStringLiteral("カウント"), laneNames, charts_);
-    stateChart_->setObjectName(QStringLiteral("chartState"));
-    auto *chartsLayout = new QVBoxLayout(charts_);
+    chartArea_ = new QWidget(this);
+    chartArea_->setObjectName(QStringLiteral("charts"));
+    charts_ = {new TrendChartView(QStringLiteral("アナログ入力"), {}, chartArea_),
+               new TrendChartView(QStringLiteral("カウンタ入力"), {}, chartArea_),
+               new TrendChartView(QStringLiteral("接点入力・リレー出力"), laneNames, chartArea_)};
+    auto *chartsLayout = new QVBoxLayout(chartArea_);
     chartsLayout->setContentsMargins(0, 0, 0, 0);
-    chartsLayout->addWidget(analogChart_, 1);
-    chartsLayout->addWidget(stateChart_, 1);
+    chartsLayout->setSpacing(2);
+    const std::array<int, 3> stretch{3, 2, 3};
+    for (std::size_t i = 0; i < charts_.size(); ++i)
+        chartsLayout->addWidget(charts_[i], stretch[i]);
 
     // One check box per series, grouped by kind, each with its line's colour.
     auto *seriesBox = new QWidget(this);
     auto *seriesLayout = new QVBoxLayout(seriesBox);
     seriesLayout->setContentsMargins(0, 0, 0, 0);
     seriesLayout->setSpacing(2);
-    const std::array<SeriesGroup, 4> groups{{{"<アナログ入力>", Channels::ain},
-                                            {"<カウンタ入力>", Channels::cnt},
-                                            {"<接点入力>", Channels::di},
-                                            {"<リレー出力>", Channels::relay}}};
+    const std::array<SeriesGroup, 4> groups{{{"<アナログ入力>", Channels::ain, 0},
+                                             {"<カウンタ入力>", Channels::cnt, 1},
+                                             {"<接点入力>", Channels::di, 2},
+                                             {"<リレー出力>", Channels::relay, 2}}};
     int hueOffset = 0;
     for (const SeriesGroup &group : groups) {
         seriesLayout->addWidget(groupCaption(QString::fromUtf8(group.caption), seriesBox));
         for (int i = 0; i < group.channels.count; ++i) {
             const int channel = group.channels.first + i;
             TrendSeries series{channel, seriesColor(i, group.channels.count, hueOffset)};
-            TrendChartView *chart = analogChart_;
-            if (group.channels.first == Channels::cnt.first) {
-                chart = stateChart_;
-            } else if (group.channels.first == Channels::di.first) {
-                chart = stateChart_;
+            TrendChartView *chart = charts_[group.chart];
+            if (group.channels.first == Channels::di.first)
                 series.lane = Channels::relay.count + Channels::di.count - 1 - i;
-            } else if (group.channels.first == Channels::relay.first) {
-                chart = stateChart_;
+            else if (group.channels.first == Channels::relay.first)
                 series.lane = Channels::relay.count - 1 - i;
-            }
             chart->addSeries(series);
             auto *box = new QCheckBox(QLatin1String(channelNames[channel]), seriesBox);
             box->setObjectName(QStringLiteral("chkSeries(%1)").arg(channelNames[channel]));
@@ -154,18 +149,18 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, QWidget *parent)
     auto *layout = new QGridLayout(this);
     layout->addLayout(buttons, 0, 0, 1, 2);
     layout->addWidget(seriesBox, 1, 0);
-    layout->addWidget(charts_, 1, 1);
+    layout->addWidget(chartArea_, 1, 1);
     layout->addWidget(hint, 2, 0, 1, 2);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
-    resize(960, 640);
+    resize(980, 760);
 
     redrawTimer_ = new QTimer(this);
     redrawTimer_->setSingleShot(true);
     redrawTimer_->setInterval(0);
     connect(redrawTimer_, &QTimer::timeout, this, &TrendWindow::redrawNow);
 
-    for (TrendChartView *chart : {analogChart_, stateChart_}) {
+    for (TrendChartView *chart : charts_) {
         connect(chart, &TrendChartView::zoomRequested, this, &TrendWindow::zoom);
         connect(chart, &TrendChartView::panRequested, this, &TrendWindow::pan);
         connect(chart->chart(), &QChart::plotAreaChanged, this, &TrendWindow::scheduleRedraw);
@@ -211,8 +206,8 @@ void TrendWindow::redrawNow()
     if (isFollowing() && !isPaused())
         span_ = span_.endingAt(buffer_.isEmpty() ? QDateTime::currentMSecsSinceEpoch()
                                                  : buffer_.newest().msecs);
-    analogChart_->redraw(buffer_, span_);
-    stateChart_->redraw(buffer_, span_);
+    for (TrendChartView *chart : charts_)
+        chart->redraw(buffer_, span_);
     lblRange_->setText(timeText(span_.from) + QStringLiteral(" ～ ") + timeText(span_.to));
 }
 
@@ -297,7 +292,7 @@ void TrendWindow::saveCsv(const QString &path) const
 void TrendWindow::savePng(const QString &path)
 {
     redrawNow();
-    if (!charts_->grab().save(path, "PNG"))
+    if (!chartArea_->grab().save(path, "PNG"))
         throw Failure(
             QStringLiteral("ファイル %1 に保存できません").arg(QDir::toNativeSeparators(path)),
             LogFailure::AccessError);

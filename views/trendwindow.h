@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The trend view: a non-modal window with two charts over the same time range, the analog
-// inputs above and the counters, contact inputs and relays below, a check box per series, and
+// The trend view: a non-modal window with three charts over the same time range (the analog
+// inputs, the counters, and the contact inputs and relays as steps), a check box per series, and
 // the buttons for following the newest sample, pausing, and saving.
 //
 // Mouse: the wheel zooms around the pointer, a drag pans. Keys: + and - zoom, the arrow keys
@@ -11,6 +11,7 @@
 
 #include "trendspan.h"
 
+#include <array>
 #include <QWidget>
 
 class QCheckBox;
@@ -56,9 +57,8 @@ private:
 
     const TrendBuffer &buffer_;
     TrendSpan span_;
-    TrendChartView *analogChart_;
-    TrendChartView *stateChart_;
-    QWidget *charts_;
+    std::array<TrendChartView *, 3> charts_; // analog inputs, counters, contact inputs and relays
+    QWidget *chartArea_;
     QPushButton *cmdFollow_;
     QPushButton *cmdPause_;
     QLabel *lblRange_;

@@ -68,6 +68,16 @@ Views::Views(QMainWindow *mainWindow, QMenuBar *menuBar)
 
 Views::~Views() = default;
 
+TrendWindow *Views::trendWindow() const
+{
+    return trendWindow_;
+}
+
+TrafficWindow *Views::trafficWindow() const
+{
+    return trafficWindow_;
+}
+
 void Views::addSample(const ChannelSample &sample)
 {
     trend_.addSample(sample);
@@ -144,10 +154,9 @@ void Views::mnuViewLog_Click(bool checked)
         stopLog();
         return;
     }
-    const QString path =
-        QFileDialog::getSaveFileName(mainWindow_, QStringLiteral("記録"), QString(),
-                                     QStringLiteral("CSV (*.csv)"), nullptr,
-                                     QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(mainWindow_, QStringLiteral("記録"),
+                                                      QString(), QStringLiteral("CSV (*.csv)"),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         showLogState();
     else
@@ -165,13 +174,12 @@ void Views::showLogState()
 {
     const QString path = log_.path();
     mnuViewLog_->setChecked(!path.isEmpty());
-    mnuViewLog_->setText(path.isEmpty() ? logItemText
-                                        : logItemText + QStringLiteral("  [") +
-                                              QFileInfo(path).fileName().replace(
-                                                  u'&', QStringLiteral("&&")) +
-                                              u']');
-    mnuViewLog_->setToolTip(path.isEmpty() ? QStringLiteral("記録していません")
-                                           : QStringLiteral("記録中: ") +
-                                                 QDir::toNativeSeparators(path));
+    mnuViewLog_->setText(
+        path.isEmpty() ? logItemText
+                       : logItemText + QStringLiteral("  [") +
+                             QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&")) + u']');
+    mnuViewLog_->setToolTip(path.isEmpty()
+                                ? QStringLiteral("記録していません")
+                                : QStringLiteral("記録中: ") + QDir::toNativeSeparators(path));
     emit logFileChanged(path);
 }

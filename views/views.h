@@ -59,8 +59,8 @@ public:
     bool isLogging() const { return log_.isOpen(); }
 
     // The windows, made when first opened (nullptr before); for the tests and the benchmark.
-    TrendWindow *trendWindow() const { return trendWindow_; }
-    TrafficWindow *trafficWindow() const { return trafficWindow_; }
+    TrendWindow *trendWindow() const;
+    TrafficWindow *trafficWindow() const;
     const TrendBuffer &trendBuffer() const { return trend_; }
     const TrafficModel &traffic() const { return traffic_; }
 

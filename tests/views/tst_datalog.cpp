@@ -91,8 +91,7 @@ void TestDataLog::rowsParseBack()
     QFETCH(QString, datagram);
     const ChannelSample refresh = sample(-2147483647 + 12);
     const QDateTime eventTime = QDateTime::currentDateTime();
-    const QByteArray text =
-        csvHeader() + csvSampleRow(refresh) + csvEventRow(eventTime, datagram);
+    const QByteArray text = csvHeader() + csvSampleRow(refresh) + csvEventRow(eventTime, datagram);
     const auto records = readStrictCsv(text);
     QVERIFY(records);
     QCOMPARE(records->size(), 3);
@@ -115,8 +114,8 @@ void TestDataLog::timeIsIsoLocalWithMillisecondsAndOffset()
 {
     const QRegularExpression form(
         QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$)"));
-    const QDateTime utc = QDateTime::fromString(QStringLiteral("2026-07-01T12:34:56.007Z"),
-                                                Qt::ISODateWithMs);
+    const QDateTime utc =
+        QDateTime::fromString(QStringLiteral("2026-07-01T12:34:56.007Z"), Qt::ISODateWithMs);
     for (const QDateTime &time : {utc, utc.addMonths(6), utc.toLocalTime().addMSecs(993)}) {
         const QString text = isoLocalTime(time);
         QVERIFY2(form.match(text).hasMatch(), qPrintable(text));

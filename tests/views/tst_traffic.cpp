@@ -7,17 +7,21 @@
 #include <QTest>
 
 namespace {
-const QDateTime started = QDateTime::fromString(QStringLiteral("2026-12-31T09:30:00.125+09:00"),
-                                                 Qt::ISODateWithMs);
+const QDateTime started =
+    QDateTime::fromString(QStringLiteral("2026-12-31T09:30:00.125+09:00"), Qt::ISODateWithMs);
 
 Exchange exchange(quint8 function, quint16 address, quint16 count, Exchange::Outcome outcome,
                   const char *request, const char *reply, qint64 durationUs = 412,
                   quint8 exceptionCode = 0)
 {
-    return {started,       function,
-            address,       count,
-            outcome,       exceptionCode,
-            durationUs,    QByteArray::fromHex(request),
+    return {started,
+            function,
+            address,
+            count,
+            outcome,
+            exceptionCode,
+            durationUs,
+            QByteArray::fromHex(request),
             QByteArray::fromHex(reply)};
 }
 } // namespace
@@ -27,8 +31,7 @@ void TestTraffic::lines_data()
     using Outcome = Exchange::Outcome;
     QTest::addColumn<Exchange>("exchange");
     QTest::addColumn<QString>("line"); // after the time
-    QTest::newRow("refresh") << exchange(0x04, 0, 31, Outcome::Reply, "040000001f",
-                                         "043e00010002")
+    QTest::newRow("refresh") << exchange(0x04, 0, 31, Outcome::Reply, "040000001f", "043e00010002")
                              << "0x04 read input registers address 0 count 31  reply  0.412 ms  "
                                 "> 04 00 00 00 1f  < 04 3e 00 01 00 02";
     QTest::newRow("exception") << exchange(0x06, 2, 1, Outcome::Exception, "0600022711", "8603",
@@ -43,8 +46,7 @@ void TestTraffic::lines_data()
         << exchange(0x05, 3, 1, Outcome::LinkFailed, "050003ff00", "", 12)
         << "0x05 write single coil address 3 count 1  link failure  0.012 ms  "
            "> 05 00 03 ff 00  < -";
-    QTest::newRow("identification") << exchange(0x2B, 0x02, 0, Outcome::Reply, "2b0e0100",
-                                                "2b0e01")
+    QTest::newRow("identification") << exchange(0x2B, 0x02, 0, Outcome::Reply, "2b0e0100", "2b0e01")
                                     << "0x2b read device identification object 0x02  reply  "
                                        "0.412 ms  > 2b 0e 01 00  < 2b 0e 01";
 }

@@ -7,8 +7,8 @@
 #include <QTest>
 
 namespace {
-const QDateTime start = QDateTime::fromString(QStringLiteral("2026-12-31T09:00:00.000+09:00"),
-                                               Qt::ISODateWithMs);
+const QDateTime start =
+    QDateTime::fromString(QStringLiteral("2026-12-31T09:00:00.000+09:00"), Qt::ISODateWithMs);
 
 // A sample n seconds after start whose every channel holds value.
 ChannelSample sampleAt(int seconds, qint32 value)
@@ -87,8 +87,8 @@ void TestTrend::linesBreakAtGapsAndKeepExtremes()
     // A single bucket for the first stretch still keeps the spike and both ends.
     lines = trendLines(buffer, 0, msAt(0), msAt(9), 1);
     QCOMPARE(lines.size(), 1);
-    QCOMPARE(lines[0], QPolygonF({QPointF(msAt(0), 0), QPointF(msAt(5), 1000),
-                                  QPointF(msAt(8), 0), QPointF(msAt(9), 0)}));
+    QCOMPARE(lines[0], QPolygonF({QPointF(msAt(0), 0), QPointF(msAt(5), 1000), QPointF(msAt(8), 0),
+                                  QPointF(msAt(9), 0)}));
 
     // The samples just outside the range are kept, so lines reach the edges.
     lines = trendLines(buffer, 0, msAt(3) + 500, msAt(6) + 500, 1000);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runtests.h"
 #include "tst_views_logic.h"
+#include "runtests.h"
 
 #include <QCoreApplication>
 
