@@ -3,6 +3,20 @@
 
 #include "trafficline.h"
 
+namespace {
+// The list shows the first bytes of a long PDU; the tool tip, the copy and the saved text have
+// them all. Laying out a whole 67-byte reply in every visible row made each new line cost
+// milliseconds.
+constexpr qsizetype shownBytes = 10;
+
+QString shownHex(const QByteArray &pdu, int role)
+{
+    if (role == Qt::ToolTipRole || pdu.size() <= shownBytes)
+        return trafficHex(pdu);
+    return trafficHex(pdu.left(shownBytes)) + QStringLiteral(" … (%1 bytes)").arg(pdu.size());
+}
+} // namespace
+
 TrafficModel::TrafficModel(std::size_t capacity, QObject *parent)
     : QAbstractTableModel(parent), capacity_(std::max<std::size_t>(capacity, 1))
 {
@@ -50,9 +64,9 @@ QVariant TrafficModel::data(const QModelIndex &index, int role) const
     case Duration:
         return trafficDuration(exchange);
     case RequestBytes:
-        return trafficHex(exchange.request);
+        return shownHex(exchange.request, role);
     case ReplyBytes:
-        return trafficHex(exchange.reply);
+        return shownHex(exchange.reply, role);
     default:
         return {};
     }

@@ -117,7 +117,7 @@ void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
                     high = std::max(high, point.y());
                 }
         }
-        sets.append({QPen(series.color, 1.5), lines, 0, 0});
+        sets.append({QPen(series.color, 2), lines, 0, 0});
     }
 
     double yMin = 0, yMax = 1;
