@@ -117,7 +117,9 @@ void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
                     high = std::max(high, point.y());
                 }
         }
-        sets.append({QPen(series.color, 2), lines, 0, 0});
+        // One pixel wide: wider pens go through the general stroker, which took 400 ms for a
+        // full day of lines where this takes a few.
+        sets.append({QPen(series.color, 1), lines, 0, 0});
     }
 
     double yMin = 0, yMax = 1;

@@ -16,10 +16,14 @@
 //   // for each exchange the device component reports (exchange.h); queued connections work,
 //   // the types are registered:
 //   views->addExchange(exchange);
-//   // a failure of the data log, to show on the status line (the text is an error line):
-//   connect(views, &Views::logFailed, this, &frmMain::showStatus);
+//   // a failure of the data log, to show on the status line (the text is an error line);
+//   // connect it before the first startLog, which reports a failure at once:
+//   connect(views, &Views::logFailed, this, <the slot that writes the status line>);
 //   // --log FILE on the command line:
-//   views->startLog(path);                     // a failure comes back through logFailed too
+//   views->startLog(path);                     // false, and logFailed, when it cannot start
+//
+// Views is a child of the main window; the trend and traffic windows, made when first opened,
+// are its children too (non-modal top-level windows) and close with it.
 //
 // The views keep their history while their windows are closed: the trend the last 86,400
 // refreshes (24 hours at one a second), the traffic view the last 10,000 exchanges. While the

@@ -14,15 +14,20 @@
 #include <cstdio>
 
 namespace {
-// Milliseconds for one redraw of the shown range and one synchronous paint of the window.
-Summary redrawTimes(TrendWindow &trend, int repeat)
+// Milliseconds from a new sample to the window painted with it, while following: the redraw
+// of the shown range, a synchronous paint, and the event loop until Qt Charts has laid out and
+// painted its axes again.
+Summary redrawTimes(Views &views, TrendWindow &trend, ChannelSample &sample, int repeat)
 {
     std::vector<double> ms;
     for (int i = 0; i < repeat; ++i) {
+        sample.time = sample.time.addSecs(1);
+        views.addSample(sample);
         QElapsedTimer timer;
         timer.start();
         trend.redrawNow();
         trend.repaint();
+        QApplication::processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     return summarize(ms);
@@ -33,23 +38,25 @@ void benchTrendRedraw(int repeat)
 {
     QMainWindow window;
     auto *views = new Views(&window, window.menuBar());
-    for (const ChannelSample &s :
-         syntheticSamples(int(TrendBuffer::defaultCapacity), QDateTime::currentDateTime()))
+    const std::vector<ChannelSample> day =
+        syntheticSamples(int(TrendBuffer::defaultCapacity), QDateTime::currentDateTime());
+    for (const ChannelSample &s : day)
         views->addSample(s);
+    ChannelSample sample = day.back();
     views->showTrend();
     TrendWindow *trend = views->trendWindow();
     QApplication::processEvents();
 
-    std::printf("\nTrend redraw with a full buffer (%lld samples, 20 series, window %dx%d; "
-                "redraw + synchronous paint, %d runs)\n",
+    std::printf("\nTrend redraw with a full buffer (%lld samples, 20 series in 3 charts, window "
+                "%dx%d, following; new sample to painted, %d runs)\n",
                 static_cast<long long>(views->trendBuffer().size()), trend->width(),
                 trend->height(), repeat);
-    const Summary tenMinutes = redrawTimes(*trend, repeat);
+    const Summary tenMinutes = redrawTimes(*views, *trend, sample, repeat);
     std::printf("  10 minutes shown (600 samples)      mean %7.2f ms  median %7.2f ms\n",
                 tenMinutes.mean, tenMinutes.median);
     trend->findChild<QPushButton *>(QStringLiteral("cmdAll"))->click();
     QApplication::processEvents();
-    const Summary wholeDay = redrawTimes(*trend, repeat);
+    const Summary wholeDay = redrawTimes(*views, *trend, sample, repeat);
     std::printf("  24 hours shown (86400 samples)      mean %7.2f ms  median %7.2f ms\n",
                 wholeDay.mean, wholeDay.median);
 }
