@@ -77,8 +77,13 @@ QString trafficHex(const QByteArray &pdu)
 
 QString trafficLine(const Exchange &exchange)
 {
-    return trafficTime(exchange) + QStringLiteral("  ") + trafficRequest(exchange) +
-           QStringLiteral("  ") + trafficOutcome(exchange) + QStringLiteral("  ") +
-           trafficDuration(exchange) + QStringLiteral("  > ") + trafficHex(exchange.request) +
-           QStringLiteral("  < ") + trafficHex(exchange.reply);
+    // Fields padded to their usual widths, so the lines form columns in a fixed-pitch font;
+    // two blanks or more always separate them.
+    return QStringLiteral("%1  %2  %3  %4  > %5  < %6")
+        .arg(trafficTime(exchange))
+        .arg(trafficRequest(exchange), -48)
+        .arg(trafficOutcome(exchange), -14)
+        .arg(trafficDuration(exchange), 12)
+        .arg(trafficHex(exchange.request), -17)
+        .arg(trafficHex(exchange.reply));
 }

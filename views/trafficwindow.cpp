@@ -3,57 +3,42 @@
 
 #include "datalog.h"
 #include "failure.h"
+#include "traffichistory.h"
 #include "trafficline.h"
-#include "trafficmodel.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
-#include <QStyle>
-#include <QTableView>
 #include <QVBoxLayout>
 
-#include <set>
-
-TrafficWindow::TrafficWindow(TrafficModel &model, QWidget *parent)
-    : QWidget(parent, Qt::Window), model_(model)
+TrafficWindow::TrafficWindow(const TrafficHistory &history, QWidget *parent)
+    : QWidget(parent, Qt::Window), history_(history)
 {
     setObjectName(QStringLiteral("frmTraffic"));
     setWindowTitle(QStringLiteral("通信ログ"));
 
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("lstTraffic"));
-    table_->setModel(&model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->hide();
-    // Rows of one height, so ten thousand of them scroll without measuring each.
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    const QFontMetrics metrics = table_->fontMetrics();
-    const std::array<const char *, 5> widest{
-        "2026-12-31T23:59:59.999+09:00 ", "0x2b read device identification object 0x00 ",
-        "exception 0x0b ", "99999.999 ms ", "06 00 02 27 11 00 "};
-    const int padding = 2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
-    for (int column = 0; column < int(widest.size()); ++column)
-        table_->setColumnWidth(column,
-                               metrics.horizontalAdvance(QLatin1String(widest[column])) + padding);
+    auto *columns = new QLabel(
+        QStringLiteral("時刻 ／ 要求 (機能, アドレス, 個数) ／ 結果 ／ 所要時間 ／ > 要求バイト ／ "
+                       "< 応答バイト (16 進)"),
+        this);
+    columns->setTextFormat(Qt::PlainText);
 
-    auto *copyAction = new QAction(this);
-    copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(copyAction);
+    list_ = new QPlainTextEdit(this);
+    list_->setObjectName(QStringLiteral("lstTraffic"));
+    list_->setReadOnly(true);
+    list_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list_->setMaximumBlockCount(int(history_.capacity()));
+    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     auto *cmdCopy = new QPushButton(QStringLiteral("コピー(&C)"), this);
     cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
@@ -67,50 +52,59 @@ TrafficWindow::TrafficWindow(TrafficModel &model, QWidget *parent)
     buttons->addWidget(cmdSave);
     buttons->addStretch(1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(table_, 1);
+    layout->addWidget(columns);
+    layout->addWidget(list_, 1);
     layout->addLayout(buttons);
     resize(1100, 480);
 
-    connect(copyAction, &QAction::triggered, this, &TrafficWindow::copy);
     connect(cmdCopy, &QPushButton::clicked, this, &TrafficWindow::copy);
     connect(cmdSave, &QPushButton::clicked, this, &TrafficWindow::chooseFile);
-    // Follow the newest line only while the operator is looking at the end of the list.
-    connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { atBottom_ = value == table_->verticalScrollBar()->maximum(); });
-    connect(&model_, &TrafficModel::rowsInserted, this, &TrafficWindow::rowsInserted);
+    connect(&history_, &TrafficHistory::added, this, &TrafficWindow::append);
 }
 
 void TrafficWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (atBottom_)
-        table_->scrollToBottom();
+    if (current_)
+        return;
+    list_->setPlainText(allText().chopped(history_.size() > 0 ? 1 : 0));
+    // At the start of the last line: the newest shows, and the lines from their beginning.
+    list_->moveCursor(QTextCursor::End);
+    list_->moveCursor(QTextCursor::StartOfBlock);
+    list_->horizontalScrollBar()->setValue(0);
+    list_->verticalScrollBar()->setValue(list_->verticalScrollBar()->maximum());
+    current_ = true;
 }
 
-void TrafficWindow::rowsInserted()
+void TrafficWindow::hideEvent(QHideEvent *event)
 {
-    if (atBottom_ && isVisible())
-        table_->scrollToBottom();
+    QWidget::hideEvent(event);
+    current_ = false;
+}
+
+void TrafficWindow::append(const Exchange &exchange)
+{
+    if (!current_)
+        return;
+    // appendPlainText keeps the view at the end only when it was there already.
+    list_->appendPlainText(trafficLine(exchange));
 }
 
 QString TrafficWindow::selectedText() const
 {
-    std::set<int> rows;
-    for (const QModelIndex &index : table_->selectionModel()->selectedRows())
-        rows.insert(index.row());
-    if (rows.empty())
+    const QString selected = list_->textCursor().selectedText();
+    if (selected.isEmpty())
         return allText();
-    QString text;
-    for (int row : rows)
-        text += trafficLine(model_.at(row)) + u'\n';
-    return text;
+    QString text = selected;
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text.endsWith(u'\n') ? text : text + u'\n';
 }
 
 QString TrafficWindow::allText() const
 {
     QString text;
-    for (int row = 0; row < model_.rowCount(); ++row)
-        text += trafficLine(model_.at(row)) + u'\n';
+    for (std::size_t i = 0; i < history_.size(); ++i)
+        text += trafficLine(history_.at(i)) + u'\n';
     return text;
 }
 

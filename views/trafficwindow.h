@@ -1,39 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The traffic view: a non-modal list of the last exchanges with the unit. It stays at the
-// newest line while it is scrolled to the bottom. The selected lines can be copied (Ctrl+C or
-// the button), and all lines saved as UTF-8 text.
+// The traffic view: a non-modal window listing the last exchanges with the unit, one line
+// each (trafficline.h), in a fixed-pitch font so the columns line up. It stays at the newest
+// line while it is scrolled to the bottom. The selected lines can be copied (Ctrl+C or the
+// button; all lines when nothing is selected), and all lines saved as UTF-8 text.
+//
+// The list is a read-only plain text view: a new line lays out only itself, where a table
+// laid out and painted every visible cell again for each exchange (5 ms against 0.5 ms here).
+// While the window is hidden it takes no lines; it fills itself from the history when shown.
 
 #include <QWidget>
 
-class QTableView;
-class TrafficModel;
+class QPlainTextEdit;
+class TrafficHistory;
+struct Exchange;
 
 class TrafficWindow final : public QWidget
 {
     Q_OBJECT
 
 public:
-    TrafficWindow(TrafficModel &model, QWidget *parent = nullptr);
+    TrafficWindow(const TrafficHistory &history, QWidget *parent = nullptr);
 
-    // The selected lines, or all of them when nothing is selected, one per line.
     QString selectedText() const;
     QString allText() const;
     // Throws Failure when the file cannot be written.
     void saveText(const QString &path) const;
 
-    QTableView *table() const { return table_; }
+    QPlainTextEdit *list() const { return list_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void append(const Exchange &exchange);
     void copy();
     void chooseFile();
-    void rowsInserted();
 
-    TrafficModel &model_;
-    QTableView *table_;
-    bool atBottom_ = true;
+    const TrafficHistory &history_;
+    QPlainTextEdit *list_;
+    bool current_ = false; // the list holds every line of the history
 };

@@ -18,7 +18,11 @@ void TrendBuffer::addGap(const QDateTime &time)
 
 const TrendEntry &TrendBuffer::at(qsizetype i) const
 {
-    return entries_[static_cast<std::size_t>((oldest_ + i) % size())];
+    // No division: the plot reads every entry of every series on each redraw.
+    qsizetype slot = oldest_ + i;
+    if (slot >= size())
+        slot -= size();
+    return entries_[static_cast<std::size_t>(slot)];
 }
 
 qsizetype TrendBuffer::lowerBound(qint64 msecs) const

@@ -134,8 +134,13 @@ void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
             low -= 1;
             high += 1;
         }
-        valueAxis_->setRange(low, high);
-        valueAxis_->applyNiceNumbers();
+        // Each range change lays the axis out again; skip both when nothing moved.
+        if (low != rawLow_ || high != rawHigh_) {
+            rawLow_ = low;
+            rawHigh_ = high;
+            valueAxis_->setRange(low, high);
+            valueAxis_->applyNiceNumbers();
+        }
         yMin = valueAxis_->min();
         yMax = valueAxis_->max();
     }

@@ -66,6 +66,7 @@ private:
     std::vector<TrendSeries> series_;
     QDateTimeAxis *timeAxis_;
     QValueAxis *valueAxis_ = nullptr;
+    double rawLow_ = 0, rawHigh_ = 0; // the range of the shown values, before rounding
     QCategoryAxis *laneAxis_ = nullptr;
     TrendPlotItem *plot_;
     std::optional<double> dragX_;

@@ -2,6 +2,7 @@
 #include "trendlines.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -53,7 +54,7 @@ QList<QPolygonF> trendLines(const TrendBuffer &buffer, int channel, qint64 from,
         return lines;
     const qsizetype begin = std::max<qsizetype>(buffer.lowerBound(from) - 1, 0);
     const qsizetype end = std::min(buffer.lowerBound(to + 1) + 1, buffer.size());
-    const qint64 span = std::max<qint64>(to - from, 1);
+    const double bucketsPerMs = double(buckets) / double(std::max<qint64>(to - from, 1));
 
     QPolygonF line;
     Bucket bucket;
@@ -67,8 +68,8 @@ QList<QPolygonF> trendLines(const TrendBuffer &buffer, int channel, qint64 from,
             continue;
         }
         // The samples outside the range fall into buckets of their own, -1 and `buckets`.
-        const qint64 number =
-            std::clamp<qint64>((entry.msecs - from) * buckets / span, -1, buckets);
+        const qint64 number = std::clamp<qint64>(
+            qint64(std::floor(double(entry.msecs - from) * bucketsPerMs)), -1, buckets);
         if (number != bucketNumber) {
             bucket.flushInto(line, buffer, channel);
             bucketNumber = number;

@@ -37,7 +37,7 @@
 #include "channelsample.h"
 #include "datalog.h"
 #include "exchange.h"
-#include "trafficmodel.h"
+#include "traffichistory.h"
 #include "trendbuffer.h"
 
 #include <QObject>
@@ -66,7 +66,7 @@ public:
     TrendWindow *trendWindow() const;
     TrafficWindow *trafficWindow() const;
     const TrendBuffer &trendBuffer() const { return trend_; }
-    const TrafficModel &traffic() const { return traffic_; }
+    const TrafficHistory &traffic() const { return traffic_; }
 
 public slots:
     void addSample(const ChannelSample &sample);
@@ -99,7 +99,7 @@ private:
     QAction *mnuViewLog_;
 
     TrendBuffer trend_;
-    TrafficModel traffic_;
+    TrafficHistory traffic_;
     DataLog log_;
     QPointer<TrendWindow> trendWindow_;
     QPointer<TrafficWindow> trafficWindow_;

@@ -47,7 +47,7 @@ void benchRecordingCost(int refreshes)
     const std::vector<ChannelSample> history =
         syntheticSamples(int(TrendBuffer::defaultCapacity), start);
     const std::vector<Exchange> historyExchanges = syntheticExchanges(std::vector<ChannelSample>(
-        history.end() - std::ptrdiff_t(TrafficModel::defaultCapacity), history.end()));
+        history.end() - std::ptrdiff_t(TrafficHistory::defaultCapacity), history.end()));
     const std::vector<ChannelSample> later =
         syntheticSamples(int(TrendBuffer::defaultCapacity), start.addDays(1));
     const std::vector<Exchange> laterExchanges = syntheticExchanges(later);

@@ -12,7 +12,7 @@
 void benchViewsMemory()
 {
     const std::size_t day = TrendBuffer::defaultCapacity;
-    const std::size_t kept = TrafficModel::defaultCapacity;
+    const std::size_t kept = TrafficHistory::defaultCapacity;
     // Three days of refreshes and three histories of exchanges, made before measuring so that
     // their own memory is not counted.
     const std::vector<ChannelSample> samples =
@@ -47,5 +47,5 @@ void benchViewsMemory()
     std::printf("  after %zu samples and %zu exchanges          %8lld KiB (kept: %lld samples, "
                 "%d exchanges)\n",
                 samples.size(), exchanges.size(), static_cast<long long>(afterMore - before),
-                static_cast<long long>(views->trendBuffer().size()), views->traffic().rowCount());
+                static_cast<long long>(views->trendBuffer().size()), int(views->traffic().size()));
 }

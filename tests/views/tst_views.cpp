@@ -21,11 +21,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 class TestViews : public QObject
 {
@@ -271,7 +273,7 @@ void TestViews::trafficGoesToItsCategoryOnlyWhenOn()
     host.views->addExchange(exchange);
     qInstallMessageHandler(previous);
     QCOMPARE(messages, QStringList{trafficLine(exchange)});
-    QCOMPARE(host.views->traffic().rowCount(), 2);
+    QCOMPARE(host.views->traffic().size(), 2u);
     QVERIFY(!host.views->trafficWindow()); // recorded without the window
 }
 
@@ -346,21 +348,47 @@ void TestViews::trafficWindowCopiesAndSaves()
     host.views->showTraffic();
     TrafficWindow *traffic = host.views->trafficWindow();
     QVERIFY(QTest::qWaitForWindowExposed(traffic));
-    const TrafficModel &model = host.views->traffic();
+    const TrafficHistory &history = host.views->traffic();
+    QPlainTextEdit *list = traffic->list();
+    QCOMPARE(list->blockCount(), int(history.size()));
+    QCOMPARE(list->document()->firstBlock().text(), trafficLine(history.at(0)));
     screenshot(*traffic, "traffic-view.png");
 
-    traffic->table()->selectRow(model.rowCount() - 2);
-    QTest::keyClick(traffic->table(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), trafficLine(model.at(model.rowCount() - 2)) + '\n');
+    // A new exchange is the new last line, and the list stays at its end.
+    const Exchange late{
+        QDateTime::currentDateTime(),      0x03, 0, 5, Exchange::Outcome::TimedOut, 0, 5'000'000,
+        QByteArray::fromHex("0300000005"), {}};
+    host.views->addExchange(late);
+    QCOMPARE(list->blockCount(), int(history.size()));
+    QCOMPARE(list->document()->lastBlock().text(), trafficLine(late));
+    QApplication::processEvents();
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+
+    // Ctrl+C copies the selected line; the button adds the line end.
+    const int row = int(history.size()) - 3;
+    QTextCursor cursor(list->document()->findBlockByNumber(row));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    list->setTextCursor(cursor);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), trafficLine(history.at(std::size_t(row))));
+    traffic->findChild<QPushButton *>(QStringLiteral("cmdCopy"))->click();
+    QCOMPARE(QApplication::clipboard()->text(), trafficLine(history.at(std::size_t(row))) + '\n');
+
+    // Hidden, the window takes nothing; shown again, it holds the whole history.
+    traffic->hide();
+    host.views->addExchange(late);
+    host.views->showTraffic();
+    QCOMPARE(list->blockCount(), int(history.size()));
+    QCOMPARE(list->document()->lastBlock().text(), trafficLine(late));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("traffic.txt"));
     traffic->saveText(path);
     const QStringList lines = QString::fromUtf8(contents(path)).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), model.rowCount());
-    QCOMPARE(lines.first(), trafficLine(model.at(0)));
-    QVERIFY(lines.filter(QStringLiteral("  time-out  ")).size() == 1);
-    QVERIFY(lines.filter(QStringLiteral("  exception 0x02  ")).size() == 1);
+    QCOMPARE(lines.size(), int(history.size()));
+    QCOMPARE(lines.first(), trafficLine(history.at(0)));
+    QCOMPARE(lines.filter(QStringLiteral("  time-out  ")).size(), 3);
+    QCOMPARE(lines.filter(QStringLiteral("  exception 0x02  ")).size(), 1);
 }
 
 int main(int argc, char *argv[])
