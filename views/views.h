@@ -27,8 +27,8 @@
 //
 // The views keep their history while their windows are closed: the trend the last 86,400
 // refreshes (24 hours at one a second), the traffic view the last 10,000 exchanges. While the
-// traffic window has never been opened and the logging category zd6152.traffic is off, an
-// exchange costs one copy into that history. The traffic lines go to the category as info
+// traffic window is closed and the logging category zd6152.traffic is off, an exchange costs
+// one copy into that history and nothing more. The traffic lines go to the category as info
 // messages: QT_LOGGING_RULES="zd6152.traffic.info=true".
 //
 // 記録 carries a check mark while logging; its text shows the log's file name and its tool
