@@ -30,9 +30,9 @@ QString timeFormat(qint64 width)
 } // namespace
 
 TrendChartView::TrendChartView(const QString &title, const QStringList &laneNames, QWidget *parent)
-    : QChartView(parent)
+    : QChartView(new QChart, parent) // setChart would leave a default chart behind
 {
-    auto *chart = new QChart;
+    QChart *chart = this->chart();
     chart->setTitle(title);
     chart->setTitleFont(font());
     chart->legend()->hide();
@@ -66,14 +66,11 @@ TrendChartView::TrendChartView(const QString &title, const QStringList &laneName
     anchor->attachAxis(timeAxis_);
     anchor->attachAxis(leftAxis);
 
-    setChart(chart);
     setFocusPolicy(Qt::ClickFocus);
     setMinimumHeight(laneNames.isEmpty() ? 160 : 60 + 22 * int(laneNames.size()));
     plot_ = new TrendPlotItem(chart);
     connect(chart, &QChart::plotAreaChanged, this, [this] { plot_->plotAreaChanged(); });
 }
-
-TrendChartView::~TrendChartView() = default;
 
 void TrendChartView::addSeries(const TrendSeries &series)
 {

@@ -14,8 +14,9 @@
 #include "trendbuffer.h"
 #include "trendspan.h"
 
+#include <optional>
 #include <QChartView>
-#include <QPen>
+#include <QColor>
 #include <vector>
 
 class QCategoryAxis;
@@ -39,7 +40,6 @@ public:
     // A value chart when laneNames is empty, otherwise a lane chart with those lanes, bottom
     // lane first.
     TrendChartView(const QString &title, const QStringList &laneNames, QWidget *parent = nullptr);
-    ~TrendChartView() override;
 
     void addSeries(const TrendSeries &series);
     void setSeriesVisible(int channel, bool visible);

@@ -30,7 +30,7 @@ QAction *findMenu(QMenuBar *menuBar, const QString &title)
     return nullptr;
 }
 
-void raise(QWidget *window)
+void bringUp(QWidget *window)
 {
     window->show();
     window->raise();
@@ -138,14 +138,14 @@ void Views::showTrend()
 {
     if (!trendWindow_)
         trendWindow_ = new TrendWindow(trend_, mainWindow_);
-    raise(trendWindow_);
+    bringUp(trendWindow_);
 }
 
 void Views::showTraffic()
 {
     if (!trafficWindow_)
         trafficWindow_ = new TrafficWindow(traffic_, mainWindow_);
-    raise(trafficWindow_);
+    bringUp(trafficWindow_);
 }
 
 void Views::mnuViewLog_Click(bool checked)
