@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Event flood: datagrams sent to the panel's event port as fast as loopback takes them, first

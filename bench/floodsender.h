@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Sends a flood of event datagrams to 127.0.0.1 from its own thread, each as soon as the

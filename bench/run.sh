@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run.sh [ARGS...]: builds zd6152-bench in build-bench/ and runs it with ARGS (see
 # zd6152-bench --help). Without ARGS it runs every benchmark once, then measures the start-up
-# five more times, each in a fresh process. Everything runs off screen and over loopback.
+# five more times, each in a fresh process, then runs zd6152-sim-bench (the simulator under
+# hostile clients) and zd6152-views-bench (the trend, traffic and log views; see their --help).
+# Everything runs off screen and over loopback.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target zd6152-bench >/dev/null
+cmake --build "$build" --target zd6152-bench zd6152-sim-bench zd6152-views-bench >/dev/null
 export QT_QPA_PLATFORM=offscreen
 bench=$build/bench/zd6152-bench
 if [ $# -gt 0 ]; then
@@ -18,4 +21,7 @@ echo "Start-up, five more fresh processes:"
 for _ in 1 2 3 4 5; do
     "$bench" startup | grep 'process start -> settings dialog painted'
 done
-cmake --build "$build" --target zd6152-sim-bench >/dev/null && echo && "$build/bench/sim/zd6152-sim-bench"
+echo
+"$build/bench/sim/zd6152-sim-bench"
+echo
+"$build/bench/views/zd6152-views-bench"

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "summary.h"
+#include "syntheticunit.h"
+#include "trendwindow.h"
+#include "views.h"
+#include "viewsbench.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace {
+// Milliseconds from a new sample to the window painted with it, while following: the redraw
+// of the shown range, a synchronous paint, and the event loop until Qt Charts has laid out and
+// painted its axes again.
+Summary redrawTimes(Views &views, TrendWindow &trend, ChannelSample &sample, int repeat)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < repeat; ++i) {
+        sample.time = sample.time.addSecs(1);
+        views.addSample(sample);
+        QElapsedTimer timer;
+        timer.start();
+        trend.redrawNow();
+        trend.repaint();
+        QApplication::processEvents();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return summarize(ms);
+}
+} // namespace
+
+void benchTrendRedraw(int repeat)
+{
+    QMainWindow window;
+    auto *views = new Views(&window, window.menuBar());
+    const std::vector<ChannelSample> day =
+        syntheticSamples(int(TrendBuffer::defaultCapacity), QDateTime::currentDateTime());
+    for (const ChannelSample &s : day)
+        views->addSample(s);
+    ChannelSample sample = day.back();
+    views->showTrend();
+    TrendWindow *trend = views->trendWindow();
+    QApplication::processEvents();
+
+    std::printf("\nTrend redraw with a full buffer (%lld samples, 20 series in 3 charts, window "
+                "%dx%d, following; new sample to painted, %d runs)\n",
+                static_cast<long long>(views->trendBuffer().size()), trend->width(),
+                trend->height(), repeat);
+    const Summary tenMinutes = redrawTimes(*views, *trend, sample, repeat);
+    std::printf("  10 minutes shown (600 samples)      mean %7.2f ms  median %7.2f ms\n",
+                tenMinutes.mean, tenMinutes.median);
+    trend->findChild<QPushButton *>(QStringLiteral("cmdAll"))->click();
+    QApplication::processEvents();
+    const Summary wholeDay = redrawTimes(*views, *trend, sample, repeat);
+    std::printf("  24 hours shown (86400 samples)      mean %7.2f ms  median %7.2f ms\n",
+                wholeDay.mean, wholeDay.median);
+}

@@ -1,0 +1,402 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The 表示 menu on a bare main window, the data log behind 記録, the traffic category, and the
+// trend and traffic windows. With ZD_SCREENSHOT_DIR=<folder> in the environment the window
+// tests also save docs-style screenshots there (docs/trend-view.png and the others are made
+// this way).
+
+#include "csvrow.h"
+#include "fonts.h"
+#include "plausibleunit.h"
+#include "strictcsv.h"
+#include "trafficline.h"
+#include "trafficwindow.h"
+#include "trendwindow.h"
+#include "views.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+class TestViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void menuSitsBeforeHelp_data();
+    void menuSitsBeforeHelp();
+    void accessKeysOpenTheWindows();
+    void logMenuShowsTheFileAndAppends();
+    void logFailureClearsTheCheckMark_data();
+    void logFailureClearsTheCheckMark();
+    void trafficGoesToItsCategoryOnlyWhenOn();
+    void trendWindowFollowsZoomsAndSaves();
+    void trafficWindowCopiesAndSaves();
+};
+
+namespace {
+// A main window with the panel's three menus, as the views find it.
+struct Host
+{
+    QMainWindow window;
+    Views *views;
+
+    Host()
+    {
+        window.menuBar()->addMenu(QStringLiteral("ファイル(&F)"))->addAction("終了(&X)");
+        window.menuBar()->addMenu(QStringLiteral("設定(&S)"))->addAction("環境(&E)");
+        window.menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"))->addAction("バージョン情報(&A)");
+        views = new Views(&window, window.menuBar());
+        window.setCentralWidget(new QWidget);
+        window.resize(456, 300);
+    }
+
+    QAction *item(const char *name) const
+    {
+        return window.findChild<QAction *>(QLatin1String(name));
+    }
+};
+
+QStringList menuTitles(const QMenuBar &bar)
+{
+    QStringList titles;
+    for (const QAction *action : bar.actions())
+        titles.append(action->text());
+    return titles;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ChannelSample sample(qint32 value)
+{
+    ChannelSample s{QDateTime::currentDateTime(), {}};
+    s.values.fill(value);
+    return s;
+}
+
+// The main window with the 表示 menu open over it.
+void menuScreenshot(QMainWindow &window)
+{
+    if (qEnvironmentVariableIsEmpty("ZD_SCREENSHOT_DIR"))
+        return;
+    auto *menu = window.findChild<QMenu *>(QStringLiteral("mnuView"));
+    window.setWindowTitle(QStringLiteral("ZD6152サンプル"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect title = window.menuBar()->actionGeometry(menu->menuAction());
+    window.menuBar()->setActiveAction(menu->menuAction());
+    QTRY_VERIFY(menu->isVisible());
+    QPixmap shot = window.grab();
+    QPainter painter(&shot);
+    painter.drawPixmap(window.menuBar()->mapTo(&window, title.bottomLeft()), menu->grab());
+    painter.end();
+    QVERIFY(shot.save(
+        QDir(qEnvironmentVariable("ZD_SCREENSHOT_DIR")).filePath(QStringLiteral("view-menu.png"))));
+    menu->hide();
+}
+
+void screenshot(QWidget &widget, const char *name)
+{
+    const QString dir = qEnvironmentVariable("ZD_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        QVERIFY(widget.grab().save(QDir(dir).filePath(QLatin1String(name))));
+}
+
+QStringList messages;
+void keepMessage(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    if (QByteArray(context.category) == "zd6152.traffic")
+        messages.append(text);
+}
+} // namespace
+
+void TestViews::init()
+{
+    QLoggingCategory::setFilterRules(QString());
+}
+
+void TestViews::menuSitsBeforeHelp_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("trend") << "mnuViewTrend"
+                           << "トレンド(&T)..." << QKeySequence("Alt+T");
+    QTest::newRow("traffic") << "mnuViewTraffic"
+                             << "通信ログ(&C)..." << QKeySequence("Alt+C");
+    QTest::newRow("log") << "mnuViewLog"
+                         << "記録(&L)..." << QKeySequence("Alt+L");
+}
+
+void TestViews::menuSitsBeforeHelp()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, key);
+    Host host;
+    QCOMPARE(menuTitles(*host.window.menuBar()),
+             QStringList({"ファイル(&F)", "設定(&S)", "表示(&V)", "ヘルプ(&H)"}));
+    auto *menu = host.window.findChild<QMenu *>(QStringLiteral("mnuView"));
+    QVERIFY(menu);
+    QCOMPARE(QKeySequence::mnemonic(menu->title()), QKeySequence("Alt+V"));
+    QAction *action = host.item(qPrintable(name));
+    QVERIFY(action);
+    QCOMPARE(action->text(), text);
+    QCOMPARE(QKeySequence::mnemonic(action->text()), key);
+    QVERIFY(action->shortcut().isEmpty());
+    QCOMPARE(action->isCheckable(), name == QStringLiteral("mnuViewLog"));
+    QVERIFY(!action->isChecked());
+    QCOMPARE(menu->actions().size(), 3);
+}
+
+void TestViews::accessKeysOpenTheWindows()
+{
+    Host host;
+    host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    auto *menu = host.window.findChild<QMenu *>(QStringLiteral("mnuView"));
+
+    QTest::keyClick(&host.window, Qt::Key_V, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+    QTest::keyClick(menu, Qt::Key_T);
+    QTRY_VERIFY(host.views->trendWindow() && host.views->trendWindow()->isVisible());
+    QCOMPARE(host.views->trendWindow()->windowModality(), Qt::NonModal);
+    QVERIFY(host.views->trendWindow()->isWindow());
+
+    host.window.activateWindow();
+    QTest::keyClick(&host.window, Qt::Key_V, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+    QTest::keyClick(menu, Qt::Key_C);
+    QTRY_VERIFY(host.views->trafficWindow() && host.views->trafficWindow()->isVisible());
+    QCOMPARE(host.views->trafficWindow()->windowModality(), Qt::NonModal);
+    // Both stay open beside the main window.
+    QVERIFY(host.views->trendWindow()->isVisible());
+}
+
+void TestViews::logMenuShowsTheFileAndAppends()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zd6152 log & notes.csv"));
+    Host host;
+    QSignalSpy changed(host.views, &Views::logFileChanged);
+    QVERIFY(host.views->startLog(path));
+    QAction *log = host.item("mnuViewLog");
+    QVERIFY(log->isChecked());
+    QCOMPARE(log->text(), QStringLiteral("記録(&L)...  [zd6152 log && notes.csv]"));
+    QVERIFY(log->toolTip().contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(host.views->logFile(), path);
+    QCOMPARE(changed.takeLast().first().toString(), path);
+    menuScreenshot(host.window);
+
+    host.views->addSample(sample(7));
+    host.views->addEvent(QDateTime::currentDateTime(), QStringLiteral("DI1 ON"));
+    host.views->addGap(QDateTime::currentDateTime()); // not a row
+    QCOMPARE(readStrictCsv(contents(path))->size(), 3);
+
+    host.views->stopLog();
+    QVERIFY(!log->isChecked());
+    QCOMPARE(log->text(), QStringLiteral("記録(&L)..."));
+    QVERIFY(changed.takeLast().first().toString().isEmpty());
+    host.views->addSample(sample(8)); // not logged
+    QCOMPARE(readStrictCsv(contents(path))->size(), 3);
+
+    QVERIFY(host.views->startLog(path));
+    host.views->addSample(sample(9));
+    const auto records = readStrictCsv(contents(path));
+    QCOMPARE(records->size(), 4);
+    QCOMPARE(records->last()[1], QStringLiteral("9"));
+}
+
+void TestViews::logFailureClearsTheCheckMark_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("number");
+    QTest::newRow("full device") << "/dev/full" << 61;
+    QTest::newRow("folder removed") << "removed" << 76;
+}
+
+void TestViews::logFailureClearsTheCheckMark()
+{
+    QFETCH(QString, where);
+    QFETCH(int, number);
+    QTemporaryDir dir;
+    Host host;
+    QSignalSpy failed(host.views, &Views::logFailed);
+    if (where == QStringLiteral("removed")) {
+        QVERIFY(host.views->startLog(dir.filePath(QStringLiteral("log.csv"))));
+        host.views->addSample(sample(1));
+        QVERIFY(host.item("mnuViewLog")->isChecked());
+        QVERIFY(dir.remove());
+        host.views->addSample(sample(2));
+    } else {
+        QVERIFY(!host.views->startLog(where));
+    }
+    QCOMPARE(failed.size(), 1);
+    const QString line = failed.first().first().toString();
+    QVERIFY2(line.startsWith(QStringLiteral("エラー：'記録ファイル ")), qPrintable(line));
+    QVERIFY2(line.endsWith(QStringLiteral("' (%1)").arg(number)), qPrintable(line));
+    QVERIFY(!host.item("mnuViewLog")->isChecked());
+    QVERIFY(!host.views->isLogging());
+    // The panel goes on: later refreshes still reach the trend, and nothing fails again.
+    host.views->addSample(sample(3));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(host.views->trendBuffer().newest().values[0], 3);
+}
+
+void TestViews::trafficGoesToItsCategoryOnlyWhenOn()
+{
+    Host host;
+    const Exchange exchange{
+        QDateTime::currentDateTime(), 0x04, 0,   31,
+        Exchange::Outcome::Reply,     0,    250, QByteArray::fromHex("040000001f"),
+        QByteArray::fromHex("04")};
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    host.views->addExchange(exchange);
+    QLoggingCategory::setFilterRules(QStringLiteral("zd6152.traffic.info=true"));
+    host.views->addExchange(exchange);
+    qInstallMessageHandler(previous);
+    QCOMPARE(messages, QStringList{trafficLine(exchange)});
+    QCOMPARE(host.views->traffic().size(), 2u);
+    QVERIFY(!host.views->trafficWindow()); // recorded without the window
+}
+
+void TestViews::trendWindowFollowsZoomsAndSaves()
+{
+    Host host;
+    feedPlausibleHistory(*host.views, 2 * 3600, 45);
+    host.views->showTrend();
+    TrendWindow *trend = host.views->trendWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(trend));
+    const qint64 newest = host.views->trendBuffer().newest().msecs;
+    QVERIFY(trend->isFollowing());
+    QCOMPARE(trend->span().to, newest);
+    QCOMPARE(trend->span().width(), TrendSpan::initial);
+    screenshot(*trend, "trend-view.png");
+
+    // A new refresh moves the range along while following.
+    ChannelSample next = sample(0);
+    next.time = QDateTime::fromMSecsSinceEpoch(newest + 1000);
+    host.views->addSample(next);
+    QTRY_COMPARE(trend->span().to, newest + 1000);
+
+    // Zooming while following keeps the newest sample at the right edge; panning stops it.
+    QTest::keyClick(trend, Qt::Key_Plus);
+    QCOMPARE(trend->span().width(), TrendSpan::initial / 2);
+    QCOMPARE(trend->span().to, newest + 1000);
+    QTest::keyClick(trend, Qt::Key_Left);
+    QVERIFY(!trend->isFollowing());
+    const TrendSpan panned = trend->span();
+    QCOMPARE(panned.to, newest + 1000 - TrendSpan::initial / 20);
+    next.time = next.time.addSecs(1);
+    host.views->addSample(next);
+    QApplication::processEvents();
+    QCOMPARE(trend->span().to, panned.to);
+    QTest::keyClick(trend, Qt::Key_End);
+    QVERIFY(trend->isFollowing());
+    QCOMPARE(trend->span().to, next.time.toMSecsSinceEpoch());
+
+    // Paused, it stays where it is.
+    QTest::keyClick(trend, Qt::Key_Space);
+    QVERIFY(trend->isPaused());
+    next.time = next.time.addSecs(1);
+    host.views->addSample(next);
+    QApplication::processEvents();
+    QCOMPARE(trend->span().to, next.time.toMSecsSinceEpoch() - 1000);
+
+    // The CSV holds exactly the samples in the shown range, in the log's form.
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("shown.csv"));
+    trend->saveCsv(csv);
+    const auto records = readStrictCsv(contents(csv));
+    QVERIFY(records);
+    const TrendBuffer &buffer = host.views->trendBuffer();
+    int shown = 0;
+    for (qsizetype i = 0; i < buffer.size(); ++i)
+        shown += !buffer.at(i).gap && buffer.at(i).msecs >= trend->span().from &&
+                 buffer.at(i).msecs <= trend->span().to;
+    QCOMPARE(records->size(), 1 + shown);
+    QCOMPARE(records->first().first(), QStringLiteral("time"));
+
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    trend->savePng(png);
+    QImage image(png);
+    QVERIFY(!image.isNull());
+    QVERIFY(image.width() > 300);
+}
+
+void TestViews::trafficWindowCopiesAndSaves()
+{
+    Host host;
+    feedPlausibleHistory(*host.views, 600, 20);
+    host.views->showTraffic();
+    TrafficWindow *traffic = host.views->trafficWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(traffic));
+    const TrafficHistory &history = host.views->traffic();
+    QPlainTextEdit *list = traffic->list();
+    QCOMPARE(list->blockCount(), int(history.size()));
+    QCOMPARE(list->document()->firstBlock().text(), trafficLine(history.at(0)));
+    screenshot(*traffic, "traffic-view.png");
+
+    // A new exchange is the new last line, and the list stays at its end.
+    const Exchange late{
+        QDateTime::currentDateTime(),      0x03, 0, 5, Exchange::Outcome::TimedOut, 0, 5'000'000,
+        QByteArray::fromHex("0300000005"), {}};
+    host.views->addExchange(late);
+    QCOMPARE(list->blockCount(), int(history.size()));
+    QCOMPARE(list->document()->lastBlock().text(), trafficLine(late));
+    QApplication::processEvents();
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+
+    // Ctrl+C copies the selected line; the button adds the line end.
+    const int row = int(history.size()) - 3;
+    QTextCursor cursor(list->document()->findBlockByNumber(row));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    list->setTextCursor(cursor);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), trafficLine(history.at(std::size_t(row))));
+    traffic->findChild<QPushButton *>(QStringLiteral("cmdCopy"))->click();
+    QCOMPARE(QApplication::clipboard()->text(), trafficLine(history.at(std::size_t(row))) + '\n');
+
+    // Hidden, the window takes nothing; shown again, it holds the whole history.
+    traffic->hide();
+    host.views->addExchange(late);
+    host.views->showTraffic();
+    QCOMPARE(list->blockCount(), int(history.size()));
+    QCOMPARE(list->document()->lastBlock().text(), trafficLine(late));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("traffic.txt"));
+    traffic->saveText(path);
+    const QStringList lines = QString::fromUtf8(contents(path)).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), int(history.size()));
+    QCOMPARE(lines.first(), trafficLine(history.at(0)));
+    QCOMPARE(lines.filter(QStringLiteral("  time-out  ")).size(), 3);
+    QCOMPARE(lines.filter(QStringLiteral("  exception 0x02  ")).size(), 1);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setFont(defaultWindowFont());
+    TestViews test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_views.moc"

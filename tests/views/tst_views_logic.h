@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+// The trend's ring buffer, the thinning of its lines and the shown time range.
+class TestTrend : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keepsOrderAndBound();
+    void fullDayStaysAtCapacity();
+    void failedRefreshLeavesOneGap();
+    void linesBreakAtGapsAndKeepExtremes();
+    void stepsHoldUntilTheNextSample();
+    void spanZoomAndPan_data();
+    void spanZoomAndPan();
+};
+
+// The CSV rows, read back by a strict RFC 4180 reader, and the log file.
+class TestDataLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void strictReaderRefusesBadText_data();
+    void strictReaderRefusesBadText();
+    void rowsParseBack_data();
+    void rowsParseBack();
+    void timeIsIsoLocalWithMillisecondsAndOffset();
+    void appendKeepsTheFileAndWritesTheHeaderOnce();
+    void aRowCutShortStaysTheOnlySpoiltOne();
+    void failuresStopTheLog_data();
+    void failuresStopTheLog();
+    void diskFullMidFileKeepsEarlierRows();
+};
+
+// The traffic lines and their history.
+class TestTraffic : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lines_data();
+    void lines();
+    void keepsTheLastExchanges();
+};

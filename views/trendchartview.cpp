@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "trendchartview.h"
+
+#include "trendlines.h"
+#include "trendplotitem.h"
+
+#include <QCategoryAxis>
+#include <QDateTimeAxis>
+#include <QGraphicsLayout>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QValueAxis>
+#include <QWheelEvent>
+
+#include <limits>
+
+namespace {
+constexpr double wheelZoomIn = 0.8;
+// An on/off line steps between these heights inside its lane.
+constexpr double laneOff = 0.2, laneOn = 0.8;
+constexpr qint64 dayMs = 24LL * 3600 * 1000;
+// The plot area's distance from the chart's edges, the same in every chart so that their time
+// axes line up; the left one holds the widest counter label.
+constexpr QMarginsF plotInsets(80, 24, 36, 28);
+
+QString timeFormat(qint64 width)
+{
+    return width > dayMs / 2 ? QStringLiteral("MM/dd HH:mm") : QStringLiteral("HH:mm:ss");
+}
+} // namespace
+
+TrendChartView::TrendChartView(const QString &title, const QStringList &laneNames, QWidget *parent)
+    : QChartView(new QChart, parent) // setChart would leave a default chart behind
+{
+    QChart *chart = this->chart();
+    chart->setTitle(title);
+    chart->setTitleFont(font());
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 0, 4, 0));
+
+    timeAxis_ = new QDateTimeAxis;
+    timeAxis_->setTickCount(7);
+    timeAxis_->setFormat(timeFormat(TrendSpan::initial));
+    timeAxis_->setLabelsFont(font());
+    chart->addAxis(timeAxis_, Qt::AlignBottom);
+
+    QAbstractAxis *leftAxis;
+    if (laneNames.isEmpty()) {
+        valueAxis_ = new QValueAxis;
+        valueAxis_->setLabelFormat(QStringLiteral("%d"));
+        leftAxis = valueAxis_;
+    } else {
+        laneAxis_ = new QCategoryAxis;
+        laneAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+        for (int lane = 0; lane < laneNames.size(); ++lane)
+            laneAxis_->append(laneNames[lane], lane + 1);
+        laneAxis_->setRange(0, laneNames.size());
+        leftAxis = laneAxis_;
+    }
+    leftAxis->setLabelsFont(font());
+    chart->addAxis(leftAxis, Qt::AlignLeft);
+    // Qt Charts lays an axis out again after a range change only when a series is attached to
+    // it; this empty series is that series. The lines themselves are the plot item's.
+    auto *anchor = new QLineSeries;
+    chart->addSeries(anchor);
+    anchor->attachAxis(timeAxis_);
+    anchor->attachAxis(leftAxis);
+
+    setFocusPolicy(Qt::ClickFocus);
+    setMinimumHeight(laneNames.isEmpty() ? 160 : 60 + 22 * int(laneNames.size()));
+    plot_ = new TrendPlotItem(chart);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { plot_->plotAreaChanged(); });
+}
+
+void TrendChartView::addSeries(const TrendSeries &series)
+{
+    series_.push_back(series);
+}
+
+void TrendChartView::setSeriesVisible(int channel, bool visible)
+{
+    for (TrendSeries &series : series_)
+        if (series.channel == channel)
+            series.visible = visible;
+}
+
+void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
+{
+    timeAxis_->setFormat(timeFormat(span.width()));
+    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(span.from),
+                        QDateTime::fromMSecsSinceEpoch(span.to));
+    const int buckets = std::max(1, int(chart()->plotArea().width()));
+
+    QList<PlotLines> sets;
+    double low = std::numeric_limits<double>::max();
+    double high = std::numeric_limits<double>::lowest();
+    for (const TrendSeries &series : series_) {
+        if (!series.visible)
+            continue;
+        QList<QPolygonF> lines = trendLines(buffer, series.channel, span.from, span.to, buckets);
+        if (series.lane >= 0) {
+            for (QPolygonF &line : lines) {
+                for (QPointF &point : line)
+                    point.setY(series.lane + (point.y() != 0 ? laneOn : laneOff));
+                line = toSteps(line);
+            }
+        } else {
+            for (const QPolygonF &line : std::as_const(lines))
+                for (const QPointF &point : line) {
+                    // Only what lies in the range sets the scale.
+                    if (point.x() < double(span.from) || point.x() > double(span.to))
+                        continue;
+                    low = std::min(low, point.y());
+                    high = std::max(high, point.y());
+                }
+        }
+        // One pixel wide: wider pens go through the general stroker, which took 400 ms for a
+        // full day of lines where this takes a few.
+        sets.append({QPen(series.color, 1), lines, 0, 0});
+    }
+
+    double yMin = 0, yMax = 1;
+    if (laneAxis_) {
+        yMin = laneAxis_->min();
+        yMax = laneAxis_->max();
+    } else {
+        if (low > high) {
+            low = 0;
+            high = 1;
+        } else if (low == high) {
+            low -= 1;
+            high += 1;
+        }
+        // Each range change lays the axis out again; skip both when nothing moved.
+        if (low != rawLow_ || high != rawHigh_) {
+            rawLow_ = low;
+            rawHigh_ = high;
+            valueAxis_->setRange(low, high);
+            valueAxis_->applyNiceNumbers();
+        }
+        yMin = valueAxis_->min();
+        yMax = valueAxis_->max();
+    }
+    for (PlotLines &set : sets) {
+        set.yMin = yMin;
+        set.yMax = yMax;
+    }
+    plot_->setLines(span.from, span.to, sets);
+}
+
+void TrendChartView::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    chart()->setPlotArea(QRectF(QPointF(0, 0), chart()->size()) - plotInsets);
+    // A fixed plot area takes effect at the next layout only.
+    chart()->layout()->invalidate();
+}
+
+double TrendChartView::plotFraction(const QPointF &position) const
+{
+    const QRectF area = chart()->plotArea();
+    const QPointF inChart = chart()->mapFromScene(mapToScene(position.toPoint()));
+    return area.width() > 0 ? (inChart.x() - area.left()) / area.width() : 0.5;
+}
+
+void TrendChartView::wheelEvent(QWheelEvent *event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) {
+        event->ignore();
+        return;
+    }
+    emit zoomRequested(std::pow(wheelZoomIn, steps), plotFraction(event->position()));
+    event->accept();
+}
+
+void TrendChartView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        dragX_ = plotFraction(event->position());
+        setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void TrendChartView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!dragX_) {
+        QChartView::mouseMoveEvent(event);
+        return;
+    }
+    const double x = plotFraction(event->position());
+    // Dragging to the right shows earlier times.
+    emit panRequested(*dragX_ - x);
+    dragX_ = x;
+    event->accept();
+}
+
+void TrendChartView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (dragX_ && event->button() == Qt::LeftButton) {
+        dragX_.reset();
+        unsetCursor();
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+}
+
+void TrendChartView::keyPressEvent(QKeyEvent *event)
+{
+    // The keys belong to the trend window, not to the chart's scene.
+    event->ignore();
+}

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// One chart of the trend view: a wall-clock time axis and, on the left, either a value axis
+// that fits the shown values or, for on/off channels, a lane axis where each channel steps
+// between off and on in a lane of its own. Qt Charts draws the axes, grid and titles; the lines are
+// drawn by a plot item over the plot area, because a failed refresh must break a line, which a
+// chart series cannot show, and because a full day is thinned to about one sample group per pixel
+// first.
+//
+// The mouse wheel asks to zoom around the pointer and a drag with the left button asks to pan;
+// the window that owns the chart decides.
+
+#include "trendbuffer.h"
+#include "trendspan.h"
+
+#include <optional>
+#include <QChartView>
+#include <QColor>
+#include <vector>
+
+class QCategoryAxis;
+class QDateTimeAxis;
+class QValueAxis;
+class TrendPlotItem;
+
+struct TrendSeries
+{
+    int channel; // index into ChannelSample::values
+    QColor color;
+    int lane = -1; // -1: on the value axis; 0 and up: a step line in that lane, 0 at the bottom
+    bool visible = true;
+};
+
+class TrendChartView final : public QChartView
+{
+    Q_OBJECT
+
+public:
+    // A value chart when laneNames is empty, otherwise a lane chart with those lanes, bottom
+    // lane first.
+    TrendChartView(const QString &title, const QStringList &laneNames, QWidget *parent = nullptr);
+
+    void addSeries(const TrendSeries &series);
+    void setSeriesVisible(int channel, bool visible);
+
+    // Takes the samples in span from the buffer and redraws.
+    void redraw(const TrendBuffer &buffer, const TrendSpan &span);
+
+signals:
+    void zoomRequested(double factor, double anchor);
+    void panRequested(double fraction);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Where the widget position x falls across the plot area: 0 at its left edge, 1 at its right.
+    double plotFraction(const QPointF &position) const;
+
+    std::vector<TrendSeries> series_;
+    QDateTimeAxis *timeAxis_;
+    QValueAxis *valueAxis_ = nullptr;
+    double rawLow_ = 0, rawHigh_ = 0; // the range of the shown values, before rounding
+    QCategoryAxis *laneAxis_ = nullptr;
+    TrendPlotItem *plot_;
+    std::optional<double> dragX_;
+};

@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "trendwindow.h"
+
+#include "csvrow.h"
+#include "datalog.h"
+#include "failure.h"
+#include "fonts.h"
+#include "trendbuffer.h"
+#include "trendchartview.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double keyZoomIn = 0.5, keyPan = 0.1;
+
+struct SeriesGroup
+{
+    const char *caption;
+    ChannelGroup channels;
+    std::size_t chart; // which of the three charts
+};
+
+QColor seriesColor(int index, int count, int hueOffset)
+{
+    return QColor::fromHsv((hueOffset + index * 300 / std::max(count, 1)) % 360, 220, 190);
+}
+
+QLabel *groupCaption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(groupCaptionFont());
+    return label;
+}
+
+QIcon colorIcon(const QColor &color)
+{
+    QPixmap square(12, 12);
+    square.fill(color);
+    return QIcon(square);
+}
+
+QString timeText(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+} // namespace
+
+TrendWindow::TrendWindow(const TrendBuffer &buffer, QWidget *parent)
+    : QWidget(parent, Qt::Window), buffer_(buffer)
+{
+    setObjectName(QStringLiteral("frmTrend"));
+    setWindowTitle(QStringLiteral("トレンド"));
+
+    QStringList laneNames; // bottom lane first: relays 4..1, then contact inputs 6..1
+    for (int i = Channels::relay.count - 1; i >= 0; --i)
+        laneNames.append(QLatin1String(channelNames[Channels::relay.first + i]));
+    for (int i = Channels::di.count - 1; i >= 0; --i)
+        laneNames.append(QLatin1String(channelNames[Channels::di.first + i]));
+
+    chartArea_ = new QWidget(this);
+    chartArea_->setObjectName(QStringLiteral("charts"));
+    charts_ = {new TrendChartView(QStringLiteral("アナログ入力"), {}, chartArea_),
+               new TrendChartView(QStringLiteral("カウンタ入力"), {}, chartArea_),
+               new TrendChartView(QStringLiteral("接点入力・リレー出力"), laneNames, chartArea_)};
+    auto *chartsLayout = new QVBoxLayout(chartArea_);
+    chartsLayout->setContentsMargins(0, 0, 0, 0);
+    chartsLayout->setSpacing(2);
+    const std::array<int, 3> stretch{3, 2, 3};
+    for (std::size_t i = 0; i < charts_.size(); ++i)
+        chartsLayout->addWidget(charts_[i], stretch[i]);
+
+    // One check box per series, grouped by kind, each with its line's colour.
+    auto *seriesBox = new QWidget(this);
+    auto *seriesLayout = new QVBoxLayout(seriesBox);
+    seriesLayout->setContentsMargins(0, 0, 0, 0);
+    seriesLayout->setSpacing(2);
+    const std::array<SeriesGroup, 4> groups{{{"<アナログ入力>", Channels::ain, 0},
+                                             {"<カウンタ入力>", Channels::cnt, 1},
+                                             {"<接点入力>", Channels::di, 2},
+                                             {"<リレー出力>", Channels::relay, 2}}};
+    int hueOffset = 0;
+    for (const SeriesGroup &group : groups) {
+        seriesLayout->addWidget(groupCaption(QString::fromUtf8(group.caption), seriesBox));
+        for (int i = 0; i < group.channels.count; ++i) {
+            const int channel = group.channels.first + i;
+            TrendSeries series{channel, seriesColor(i, group.channels.count, hueOffset)};
+            TrendChartView *chart = charts_[group.chart];
+            if (group.channels.first == Channels::di.first)
+                series.lane = Channels::relay.count + Channels::di.count - 1 - i;
+            else if (group.channels.first == Channels::relay.first)
+                series.lane = Channels::relay.count - 1 - i;
+            chart->addSeries(series);
+            auto *box = new QCheckBox(QLatin1String(channelNames[channel]), seriesBox);
+            box->setObjectName(QStringLiteral("chkSeries(%1)").arg(channelNames[channel]));
+            box->setIcon(colorIcon(series.color));
+            box->setChecked(true);
+            box->setFocusPolicy(Qt::NoFocus);
+            connect(box, &QCheckBox::toggled, this, [this, chart, channel](bool on) {
+                chart->setSeriesVisible(channel, on);
+                redrawNow();
+            });
+            seriesLayout->addWidget(box);
+        }
+        hueOffset += 47;
+    }
+    seriesLayout->addStretch(1);
+
+    auto button = [this](const char *name, const QString &text, bool checkable) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setCheckable(checkable);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    cmdFollow_ = button("cmdFollow", QStringLiteral("最新に追従(&F)"), true);
+    cmdFollow_->setChecked(true);
+    cmdPause_ = button("cmdPause", QStringLiteral("一時停止(&P)"), true);
+    QPushButton *cmdAll = button("cmdAll", QStringLiteral("全体(&A)"), false);
+    QPushButton *cmdCsv = button("cmdSaveCsv", QStringLiteral("CSV保存(&C)..."), false);
+    QPushButton *cmdPng = button("cmdSavePng", QStringLiteral("画像保存(&I)..."), false);
+    lblRange_ = new QLabel(this);
+    lblRange_->setObjectName(QStringLiteral("lblRange"));
+    lblRange_->setTextFormat(Qt::PlainText);
+
+    auto *hint = new QLabel(QStringLiteral("ホイール: 拡大・縮小　ドラッグ: 移動　＋／－: 拡大・縮"
+                                           "小　←／→: 移動　End: 最新に追従　Space: 一時停止"),
+                            this);
+    hint->setTextFormat(Qt::PlainText);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {cmdFollow_, cmdPause_, cmdAll, cmdCsv, cmdPng})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(lblRange_);
+
+    auto *layout = new QGridLayout(this);
+    layout->addLayout(buttons, 0, 0, 1, 2);
+    layout->addWidget(seriesBox, 1, 0);
+    layout->addWidget(chartArea_, 1, 1);
+    layout->addWidget(hint, 2, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
+    resize(980, 760);
+
+    redrawTimer_ = new QTimer(this);
+    redrawTimer_->setSingleShot(true);
+    redrawTimer_->setInterval(0);
+    connect(redrawTimer_, &QTimer::timeout, this, &TrendWindow::redrawNow);
+
+    for (TrendChartView *chart : charts_) {
+        connect(chart, &TrendChartView::zoomRequested, this, &TrendWindow::zoom);
+        connect(chart, &TrendChartView::panRequested, this, &TrendWindow::pan);
+        connect(chart->chart(), &QChart::plotAreaChanged, this, &TrendWindow::scheduleRedraw);
+    }
+    connect(cmdFollow_, &QPushButton::toggled, this, &TrendWindow::follow);
+    connect(cmdPause_, &QPushButton::toggled, this, &TrendWindow::scheduleRedraw);
+    connect(cmdAll, &QPushButton::clicked, this, [this] {
+        if (buffer_.isEmpty())
+            return;
+        const TrendSpan whole{buffer_.at(0).msecs, buffer_.newest().msecs};
+        span_ = whole.zoomed(1.0, 1.0);
+        redrawNow();
+    });
+    connect(cmdCsv, &QPushButton::clicked, this, &TrendWindow::chooseCsvFile);
+    connect(cmdPng, &QPushButton::clicked, this, &TrendWindow::choosePngFile);
+}
+
+bool TrendWindow::isFollowing() const
+{
+    return cmdFollow_->isChecked();
+}
+
+bool TrendWindow::isPaused() const
+{
+    return cmdPause_->isChecked();
+}
+
+void TrendWindow::bufferChanged()
+{
+    if (!isPaused())
+        scheduleRedraw();
+}
+
+void TrendWindow::scheduleRedraw()
+{
+    if (isVisible() && !redrawTimer_->isActive())
+        redrawTimer_->start();
+}
+
+void TrendWindow::redrawNow()
+{
+    redrawTimer_->stop();
+    if (isFollowing() && !isPaused())
+        span_ = span_.endingAt(buffer_.isEmpty() ? QDateTime::currentMSecsSinceEpoch()
+                                                 : buffer_.newest().msecs);
+    for (TrendChartView *chart : charts_)
+        chart->redraw(buffer_, span_);
+    lblRange_->setText(timeText(span_.from) + QStringLiteral(" ～ ") + timeText(span_.to));
+}
+
+void TrendWindow::zoom(double factor, double anchor)
+{
+    span_ = span_.zoomed(factor, isFollowing() && !isPaused() ? 1.0 : anchor);
+    redrawNow();
+}
+
+void TrendWindow::pan(double fraction)
+{
+    cmdFollow_->setChecked(false);
+    span_ = span_.panned(fraction);
+    redrawNow();
+}
+
+void TrendWindow::follow(bool on)
+{
+    if (on)
+        cmdPause_->setChecked(false);
+    redrawNow();
+}
+
+void TrendWindow::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoom(keyZoomIn, 0.5);
+        break;
+    case Qt::Key_Minus:
+        zoom(1 / keyZoomIn, 0.5);
+        break;
+    case Qt::Key_Left:
+        pan(-keyPan);
+        break;
+    case Qt::Key_Right:
+        pan(keyPan);
+        break;
+    case Qt::Key_End:
+        cmdFollow_->setChecked(true);
+        break;
+    case Qt::Key_Space:
+        cmdPause_->toggle();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TrendWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    redrawNow();
+}
+
+void TrendWindow::saveCsv(const QString &path) const
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(csvHeader());
+        ChannelSample sample;
+        for (qsizetype i = buffer_.lowerBound(span_.from);
+             i < buffer_.size() && buffer_.at(i).msecs <= span_.to; ++i) {
+            const TrendEntry &entry = buffer_.at(i);
+            if (entry.gap)
+                continue;
+            sample.time = QDateTime::fromMSecsSinceEpoch(entry.msecs);
+            sample.values = entry.values;
+            file.write(csvSampleRow(sample));
+        }
+        if (file.commit())
+            return;
+    }
+    throw Failure(QStringLiteral("ファイル %1 に保存できません: %2")
+                      .arg(QDir::toNativeSeparators(path), file.errorString()),
+                  LogFailure::AccessError);
+}
+
+void TrendWindow::savePng(const QString &path)
+{
+    redrawNow();
+    if (!chartArea_->grab().save(path, "PNG"))
+        throw Failure(
+            QStringLiteral("ファイル %1 に保存できません").arg(QDir::toNativeSeparators(path)),
+            LogFailure::AccessError);
+}
+
+void TrendWindow::chooseCsvFile()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV保存"), {},
+                                                      QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    try {
+        saveCsv(path);
+    } catch (const Failure &failure) {
+        showFailure(QStringLiteral("CSV保存"), errorLine(failure));
+    }
+}
+
+void TrendWindow::choosePngFile()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("画像保存"), {},
+                                                      QStringLiteral("PNG (*.png)"));
+    if (path.isEmpty())
+        return;
+    try {
+        savePng(path);
+    } catch (const Failure &failure) {
+        showFailure(QStringLiteral("画像保存"), errorLine(failure));
+    }
+}
+
+void TrendWindow::showFailure(const QString &what, const QString &errorLine)
+{
+    QMessageBox::warning(this, what, errorLine);
+}

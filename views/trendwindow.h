@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The trend view: a non-modal window with three charts over the same time range (the analog
+// inputs, the counters, and the contact inputs and relays as steps), a check box per series, and
+// the buttons for following the newest sample, pausing, and saving.
+//
+// Mouse: the wheel zooms around the pointer, a drag pans. Keys: + and - zoom, the arrow keys
+// pan, End follows the newest sample again, Space pauses. Panning ends following; zooming while
+// following keeps the newest sample at the right edge.
+
+#include "trendspan.h"
+
+#include <array>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+class TrendBuffer;
+class TrendChartView;
+
+class TrendWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TrendWindow(const TrendBuffer &buffer, QWidget *parent = nullptr);
+
+    // The buffer has a new entry: redraw soon, unless paused or hidden.
+    void bufferChanged();
+
+    // Writes the samples in the shown range as CSV, or the charts as a PNG image; throws
+    // Failure when the file cannot be written.
+    void saveCsv(const QString &path) const;
+    void savePng(const QString &path);
+
+    const TrendSpan &span() const { return span_; }
+    bool isFollowing() const;
+    bool isPaused() const;
+    // Redraws now rather than at the next turn of the event loop.
+    void redrawNow();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void zoom(double factor, double anchor);
+    void pan(double fraction);
+    void follow(bool on);
+    void scheduleRedraw();
+    void chooseCsvFile();
+    void choosePngFile();
+    void showFailure(const QString &what, const QString &errorLine);
+
+    const TrendBuffer &buffer_;
+    TrendSpan span_;
+    std::array<TrendChartView *, 3> charts_; // analog inputs, counters, contact inputs and relays
+    QWidget *chartArea_;
+    QPushButton *cmdFollow_;
+    QPushButton *cmdPause_;
+    QLabel *lblRange_;
+    QTimer *redrawTimer_;
+};

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "views.h"
+
+#include "failure.h"
+#include "fonts.h"
+#include "trafficline.h"
+#include "trafficwindow.h"
+#include "trendwindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+Q_LOGGING_CATEGORY(lcTraffic, "zd6152.traffic", QtWarningMsg)
+
+namespace {
+const QString helpMenuTitle = QStringLiteral("ヘルプ(&H)");
+const QString logItemText = QStringLiteral("記録(&L)...");
+
+QAction *findMenu(QMenuBar *menuBar, const QString &title)
+{
+    for (QAction *action : menuBar->actions())
+        if (action->menu() && action->text() == title)
+            return action;
+    return nullptr;
+}
+
+void bringUp(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+Views::Views(QMainWindow *mainWindow, QMenuBar *menuBar)
+    : QObject(mainWindow), mainWindow_(mainWindow)
+{
+    qRegisterMetaType<ChannelSample>();
+    qRegisterMetaType<Exchange>();
+    registerFontSubstitutions();
+
+    mnuView_ = new QMenu(QStringLiteral("表示(&V)"), menuBar);
+    mnuView_->setObjectName(QStringLiteral("mnuView"));
+    mnuView_->setToolTipsVisible(true);
+    if (QAction *help = findMenu(menuBar, helpMenuTitle))
+        menuBar->insertMenu(help, mnuView_);
+    else
+        menuBar->addMenu(mnuView_);
+
+    mnuViewTrend_ = mnuView_->addAction(QStringLiteral("トレンド(&T)..."));
+    mnuViewTrend_->setObjectName(QStringLiteral("mnuViewTrend"));
+    mnuViewTraffic_ = mnuView_->addAction(QStringLiteral("通信ログ(&C)..."));
+    mnuViewTraffic_->setObjectName(QStringLiteral("mnuViewTraffic"));
+    mnuViewLog_ = mnuView_->addAction(logItemText);
+    mnuViewLog_->setObjectName(QStringLiteral("mnuViewLog"));
+    mnuViewLog_->setCheckable(true);
+
+    connect(mnuViewTrend_, &QAction::triggered, this, &Views::showTrend);
+    connect(mnuViewTraffic_, &QAction::triggered, this, &Views::showTraffic);
+    connect(mnuViewLog_, &QAction::triggered, this, &Views::mnuViewLog_Click);
+}
+
+Views::~Views() = default;
+
+TrendWindow *Views::trendWindow() const
+{
+    return trendWindow_;
+}
+
+TrafficWindow *Views::trafficWindow() const
+{
+    return trafficWindow_;
+}
+
+void Views::addSample(const ChannelSample &sample)
+{
+    trend_.addSample(sample);
+    if (trendWindow_)
+        trendWindow_->bufferChanged();
+    if (!log_.isOpen())
+        return;
+    try {
+        log_.writeSample(sample);
+    } catch (const Failure &failure) {
+        logStopped(errorLine(failure));
+    }
+}
+
+void Views::addGap(const QDateTime &time)
+{
+    trend_.addGap(time);
+    if (trendWindow_)
+        trendWindow_->bufferChanged();
+}
+
+void Views::addEvent(const QDateTime &time, const QString &text)
+{
+    if (!log_.isOpen())
+        return;
+    try {
+        log_.writeEvent(time, text);
+    } catch (const Failure &failure) {
+        logStopped(errorLine(failure));
+    }
+}
+
+void Views::addExchange(const Exchange &exchange)
+{
+    traffic_.add(exchange);
+    qCInfo(lcTraffic).noquote() << trafficLine(exchange);
+}
+
+bool Views::startLog(const QString &path)
+{
+    try {
+        log_.open(path);
+    } catch (const Failure &failure) {
+        logStopped(errorLine(failure));
+        return false;
+    }
+    showLogState();
+    return true;
+}
+
+void Views::stopLog()
+{
+    log_.close();
+    showLogState();
+}
+
+void Views::showTrend()
+{
+    if (!trendWindow_)
+        trendWindow_ = new TrendWindow(trend_, mainWindow_);
+    bringUp(trendWindow_);
+}
+
+void Views::showTraffic()
+{
+    if (!trafficWindow_)
+        trafficWindow_ = new TrafficWindow(traffic_, mainWindow_);
+    bringUp(trafficWindow_);
+}
+
+void Views::mnuViewLog_Click(bool checked)
+{
+    if (!checked) {
+        stopLog();
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(mainWindow_, QStringLiteral("記録"),
+                                                      QString(), QStringLiteral("CSV (*.csv)"),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        showLogState();
+    else
+        startLog(path);
+}
+
+void Views::logStopped(const QString &errorLine)
+{
+    log_.close();
+    showLogState();
+    emit logFailed(errorLine);
+}
+
+void Views::showLogState()
+{
+    const QString path = log_.path();
+    mnuViewLog_->setChecked(!path.isEmpty());
+    mnuViewLog_->setText(
+        path.isEmpty() ? logItemText
+                       : logItemText + QStringLiteral("  [") +
+                             QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&")) + u']');
+    mnuViewLog_->setToolTip(path.isEmpty()
+                                ? QStringLiteral("記録していません")
+                                : QStringLiteral("記録中: ") + QDir::toNativeSeparators(path));
+    emit logFileChanged(path);
+}

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The 表示 menu and the windows behind it: the trend view, the traffic view and the data log.
+// They only read what the main window hands them; nothing here talks to the unit.
+//
+// Wiring into a main window (all of it):
+//
+//   auto *views = new Views(this, menuBar());  // inserts 表示(&V) before ヘルプ(&H)
+//   // after each status refresh, the 25 values read and when GetStatus returned:
+//   views->addSample(sample);                  // ChannelSample, channelsample.h
+//   // after a refresh that failed:
+//   views->addGap(QDateTime::currentDateTime());
+//   // for each event datagram shown in the event box:
+//   views->addEvent(QDateTime::currentDateTime(), text);
+//   // for each exchange the device component reports (exchange.h); queued connections work,
+//   // the types are registered:
+//   views->addExchange(exchange);
+//   // a failure of the data log, to show on the status line (the text is an error line);
+//   // connect it before the first startLog, which reports a failure at once:
+//   connect(views, &Views::logFailed, this, <the slot that writes the status line>);
+//   // --log FILE on the command line:
+//   views->startLog(path);                     // false, and logFailed, when it cannot start
+//
+// Views is a child of the main window; the trend and traffic windows, made when first opened,
+// are its children too (non-modal top-level windows) and close with it.
+//
+// The views keep their history while their windows are closed: the trend the last 86,400
+// refreshes (24 hours at one a second), the traffic view the last 10,000 exchanges. While the
+// traffic window is closed and the logging category zd6152.traffic is off, an exchange costs
+// one copy into that history and nothing more. The traffic lines go to the category as info
+// messages: QT_LOGGING_RULES="zd6152.traffic.info=true".
+//
+// 記録 carries a check mark while logging; its text shows the log's file name and its tool
+// tip the whole path. logFileChanged tells the same to whoever wants to show it elsewhere.
+
+#include "channelsample.h"
+#include "datalog.h"
+#include "exchange.h"
+#include "traffichistory.h"
+#include "trendbuffer.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class TrafficWindow;
+class TrendWindow;
+
+class Views final : public QObject
+{
+    Q_OBJECT
+
+public:
+    Views(QMainWindow *mainWindow, QMenuBar *menuBar);
+    ~Views() override;
+
+    // The log's file, empty while not logging.
+    QString logFile() const { return log_.path(); }
+    bool isLogging() const { return log_.isOpen(); }
+
+    // The windows, made when first opened (nullptr before); for the tests and the benchmark.
+    TrendWindow *trendWindow() const;
+    TrafficWindow *trafficWindow() const;
+    const TrendBuffer &trendBuffer() const { return trend_; }
+    const TrafficHistory &traffic() const { return traffic_; }
+
+public slots:
+    void addSample(const ChannelSample &sample);
+    void addGap(const QDateTime &time);
+    void addEvent(const QDateTime &time, const QString &text);
+    void addExchange(const Exchange &exchange);
+
+    // Starts logging to path, appending when the file exists (a log already running is stopped
+    // first). Returns false, after emitting logFailed, when the file cannot be opened.
+    bool startLog(const QString &path);
+    void stopLog();
+
+    void showTrend();
+    void showTraffic();
+
+signals:
+    void logFailed(const QString &errorLine);
+    // The file being logged to, or empty when logging stopped.
+    void logFileChanged(const QString &path);
+
+private:
+    void mnuViewLog_Click(bool checked);
+    void logStopped(const QString &errorLine);
+    void showLogState();
+
+    QMainWindow *mainWindow_;
+    QMenu *mnuView_;
+    QAction *mnuViewTrend_;
+    QAction *mnuViewTraffic_;
+    QAction *mnuViewLog_;
+
+    TrendBuffer trend_;
+    TrafficHistory traffic_;
+    DataLog log_;
+    QPointer<TrendWindow> trendWindow_;
+    QPointer<TrafficWindow> trafficWindow_;
+};
