@@ -9,6 +9,7 @@
 #include <QAbstractSocket>
 #include <QModbusReply>
 #include <QModbusTcpClient>
+#include <QScopeGuard>
 #include <QtEndian>
 
 using namespace RegisterMap;
@@ -121,10 +122,10 @@ void ModbusZD6152::GetStatus()
     const QModbusRequest request(QModbusPdu::ReadInputRegisters, quint16(StatusFirst),
                                  quint16(StatusRegisters));
     QModbusTcpClient &client = link(deadline);
-    Reply reply = send(client, request);
-    if (!identification_ && !pendingIdentification_)
+    Sent sent = send(client, request);
+    if (!identification_ && !pendingIdentification_.reply)
         pendingIdentification_ = send(client, identificationRequest(0));
-    const QByteArray data = await(std::move(reply), request, deadline).data();
+    const QByteArray data = await(std::move(sent), request, deadline).data();
     if (!hasByteCount(data, 2 * StatusRegisters))
         failLink(badReply(unit(), QStringLiteral("状態の応答の長さが %1 バイトです (%2 バイト"
                                                  "のはず)")
@@ -315,7 +316,7 @@ std::unique_ptr<QModbusTcpClient> ModbusZD6152::connectTo(const QHostAddress &ad
 
 void ModbusZD6152::closeLink()
 {
-    pendingIdentification_.reset();
+    pendingIdentification_ = {};
     client_.reset();
     identification_.reset();
 }
@@ -327,30 +328,50 @@ void ModbusZD6152::forgetUnit()
     haveRelays_ = false;
 }
 
-ModbusZD6152::Reply ModbusZD6152::send(QModbusTcpClient &client, const QModbusRequest &request)
+void ModbusZD6152::setExchangeObserver(std::function<void(const Exchange &)> observer)
 {
-    Reply reply(client.sendRawRequest(request, UnitId));
-    if (!reply)
-        failLink(linkLost(unit(), client.errorString()));
-    // The reply is ours, so that it outlives a link that is closed under it.
-    reply->setParent(nullptr);
-    return reply;
+    observer_ = std::move(observer);
 }
 
-QModbusResponse ModbusZD6152::await(Reply reply, const QModbusRequest &request,
+ModbusZD6152::Sent ModbusZD6152::send(QModbusTcpClient &client, const QModbusRequest &request)
+{
+    Sent sent;
+    if (observer_) {
+        sent.started = QDateTime::currentDateTime();
+        sent.startedNs = steadyClock_.nsecsElapsed();
+    }
+    sent.reply.reset(client.sendRawRequest(request, UnitId));
+    if (!sent.reply)
+        failLink(linkLost(unit(), client.errorString()));
+    // The reply is ours, so that it outlives a link that is closed under it.
+    sent.reply->setParent(nullptr);
+    return sent;
+}
+
+QModbusResponse ModbusZD6152::await(Sent sent, const QModbusRequest &request,
                                     const QDeadlineTimer &deadline)
 {
+    QModbusReply *reply = sent.reply.get();
     CallWait wait(deadline);
-    wait.wakeOn(reply.get(), &QModbusReply::finished);
-    switch (wait.until([&reply] { return reply->isFinished(); })) {
+    wait.wakeOn(reply, &QModbusReply::finished);
+    const CallWait::Result waited = wait.until([reply] { return reply->isFinished(); });
+    // What became of the exchange; every way out below reports it once.
+    Exchange::Outcome outcome = Exchange::Outcome::LinkFailed;
+    const auto reported = qScopeGuard([&] { report(sent, request, outcome); });
+    switch (waited) {
     case CallWait::Result::Done:
         break;
     case CallWait::Result::TimedOut:
+        outcome = Exchange::Outcome::TimedOut;
         failLink(replyTimedOut(unit(), timeoutMs_));
     case CallWait::Result::Abandoned:
         failLink(callAbandoned(unit()));
     }
     const QModbusResponse response = reply->rawResult();
+    if (response.isException())
+        outcome = Exchange::Outcome::Exception;
+    else if (reply->error() == QModbusDevice::NoError || response.isValid())
+        outcome = Exchange::Outcome::Reply;
     switch (reply->error()) {
     case QModbusDevice::NoError:
     case QModbusDevice::InvalidResponseError: // the client's view of a raw reply; read below
@@ -366,6 +387,7 @@ QModbusResponse ModbusZD6152::await(Reply reply, const QModbusRequest &request,
     case QModbusDevice::WriteError:
         failLink(linkLost(unit(), reply->errorString()));
     case QModbusDevice::TimeoutError:
+        outcome = Exchange::Outcome::TimedOut;
         failLink(replyTimedOut(unit(), timeoutMs_));
     default:
         failLink(communicationFailed(unit(), reply->errorString()));
@@ -375,6 +397,38 @@ QModbusResponse ModbusZD6152::await(Reply reply, const QModbusRequest &request,
                                       .arg(int(request.functionCode()), 2, 16, QChar(u'0'))
                                       .arg(int(response.functionCode()), 2, 16, QChar(u'0'))));
     return response;
+}
+
+void ModbusZD6152::report(const Sent &sent, const QModbusRequest &request,
+                          Exchange::Outcome outcome) const
+{
+    if (!observer_)
+        return;
+    Exchange exchange;
+    exchange.started = sent.started;
+    exchange.function = static_cast<quint8>(request.functionCode());
+    const QByteArray data = request.data();
+    if (exchange.function == DeviceId::Function) {
+        exchange.address = data.size() > 2 ? static_cast<quint8>(data[2]) : 0;
+    } else if (data.size() >= 4) {
+        exchange.address = qFromBigEndian<quint16>(data.constData());
+        const bool write = request.functionCode() == QModbusPdu::WriteSingleCoil ||
+                           request.functionCode() == QModbusPdu::WriteSingleRegister;
+        exchange.count = write ? 1 : qFromBigEndian<quint16>(data.constData() + 2);
+    }
+    exchange.outcome = outcome;
+    exchange.durationUs = (steadyClock_.nsecsElapsed() - sent.startedNs) / 1000;
+    exchange.request = QByteArray(1, char(exchange.function)) + data;
+    const QModbusResponse response =
+        sent.reply && sent.reply->isFinished() ? sent.reply->rawResult() : QModbusResponse();
+    if (response.isException() || response.isValid()) {
+        const quint8 code =
+            static_cast<quint8>(response.functionCode()) | (response.isException() ? 0x80 : 0);
+        exchange.reply = QByteArray(1, char(code)) + response.data();
+        if (response.isException() && response.dataSize() >= 1)
+            exchange.exceptionCode = static_cast<quint8>(response.data().at(0));
+    }
+    observer_(exchange);
 }
 
 QModbusResponse ModbusZD6152::exchange(const QModbusRequest &request,
@@ -422,9 +476,9 @@ void ModbusZD6152::readIdentification(const QDeadlineTimer &deadline)
     quint8 next = 0;
     for (int round = 0; round < DeviceId::ObjectCount; ++round) {
         const QModbusRequest request = identificationRequest(next);
-        Reply reply = round == 0 && pendingIdentification_ ? std::move(pendingIdentification_)
-                                                           : send(client, request);
-        const QModbusResponse response = await(std::move(reply), request, deadline);
+        Sent sent = round == 0 && pendingIdentification_.reply ? std::move(pendingIdentification_)
+                                                               : send(client, request);
+        const QModbusResponse response = await(std::move(sent), request, deadline);
         const DeviceIdReply parsed = parseDeviceIdResponse(
             QByteArray(1, char(response.functionCode())) + response.data(), DeviceId::BasicStream);
         if (parsed.kind != DeviceIdReply::Kind::Objects)

@@ -24,14 +24,17 @@
 // before anything is sent. Failure numbers are in devicefailure.h.
 
 #include "deviceid.h"
+#include "exchange.h"
 #include "failure.h"
 #include "hostresolver.h"
 #include "statusimage.h"
 #include "zd6152.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 class QModbusReply;
 class QModbusRequest;
@@ -71,8 +74,17 @@ public:
     QVariant GetAout(qint32 channel) override;
     QVariant GetPwm(qint32 channel) override;
 
+    // Called once for each exchange with the unit, when it has ended (the traffic view).
+    void setExchangeObserver(std::function<void(const Exchange &)> observer);
+
 private:
-    using Reply = std::unique_ptr<QModbusReply>;
+    // A request on its way, and when it went out.
+    struct Sent
+    {
+        std::unique_ptr<QModbusReply> reply;
+        QDateTime started;
+        qint64 startedNs = 0;
+    };
 
     // The deadline of a call that talks to the unit, from now; checks the settings first.
     QDeadlineTimer startCall() const;
@@ -82,9 +94,9 @@ private:
                                                 const QDeadlineTimer &deadline);
     void closeLink();
     void forgetUnit();
-    Reply send(QModbusTcpClient &client, const QModbusRequest &request);
-    QModbusResponse await(Reply reply, const QModbusRequest &request,
-                          const QDeadlineTimer &deadline);
+    Sent send(QModbusTcpClient &client, const QModbusRequest &request);
+    QModbusResponse await(Sent sent, const QModbusRequest &request, const QDeadlineTimer &deadline);
+    void report(const Sent &sent, const QModbusRequest &request, Exchange::Outcome outcome) const;
     QModbusResponse exchange(const QModbusRequest &request, const QDeadlineTimer &deadline);
     void writeEach(int firstAddress, const qint32 *values, int count);
     [[noreturn]] void failLink(const Failure &failure);
@@ -99,7 +111,9 @@ private:
     qint32 timeoutMs_ = DefaultTimeOut;
     std::unique_ptr<QModbusTcpClient> client_;
     // The first identification request, sent with the status request on a new link.
-    Reply pendingIdentification_;
+    Sent pendingIdentification_;
+    std::function<void(const Exchange &)> observer_;
+    QElapsedTimer steadyClock_;
     std::optional<std::array<QString, DeviceId::ObjectCount>> identification_;
     StatusImage image_;
     bool haveStatus_ = false;

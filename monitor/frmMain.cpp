@@ -9,10 +9,12 @@
 #include "eventsocket.h"
 #include "failure.h"
 #include "frmAbout.h"
+#include "views.h"
 
 #include <optional>
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +33,11 @@ frmMain::frmMain(std::unique_ptr<ZD6152> component, KeyStore &keyStore,
 
     buildControls();
     buildMenus();
+    views_ = new Views(this, menuBar());
+    connect(this, &frmMain::refreshed, views_, &Views::addSample);
+    connect(this, &frmMain::refreshFailed, views_, &Views::addGap);
+    connect(this, &frmMain::eventShown, views_, &Views::addEvent);
+    connect(views_, &Views::logFailed, this, &frmMain::showStatus);
 
     connect(mnuFileEnd, &QAction::triggered, this, &frmMain::mnuFileEnd_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
@@ -144,5 +151,17 @@ void frmMain::mnuHelpAbout_Click()
 // Each datagram's text replaces the whole content of the event box.
 void frmMain::Winsock1_DataArrival()
 {
-    Text6->showDatagram(Winsock1->GetData());
+    const QString text = Winsock1->GetData();
+    Text6->showDatagram(text);
+    emit eventShown(QDateTime::currentDateTime(), text);
+}
+
+void frmMain::startDataLog(const QString &path)
+{
+    views_->startLog(path);
+}
+
+void frmMain::recordExchange(const Exchange &exchange)
+{
+    views_->addExchange(exchange);
 }

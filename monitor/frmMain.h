@@ -16,7 +16,9 @@
 // commands_: one given while another is under way runs after it, and a polling tick that
 // falls due then is skipped. File > Exit ends the program even with a call pending.
 
+#include "channelsample.h"
 #include "commandqueue.h"
+#include "exchange.h"
 #include "zd6152.h"
 
 #include <array>
@@ -34,6 +36,7 @@ class EventBox;
 class QPushButton;
 class QSlider;
 class QTimer;
+class Views;
 
 class frmMain final : public QMainWindow
 {
@@ -47,6 +50,21 @@ public:
 
     // Shows the window modally and returns when it has been closed.
     void showModal();
+
+    // The views behind the 表示 menu (trend, traffic, data log).
+    Views &views() const { return *views_; }
+    // Starts the data log at start-up (--log FILE); a failure shows on the status line.
+    void startDataLog(const QString &path);
+    // One exchange with the unit, as the device component reports it, for the traffic view.
+    void recordExchange(const Exchange &exchange);
+
+signals:
+    // After each status refresh: the 25 values read and when GetStatus returned; or, for a
+    // refresh that failed before all were read, when it failed.
+    void refreshed(const ChannelSample &sample);
+    void refreshFailed(const QDateTime &time);
+    // Each event datagram the event box shows.
+    void eventShown(const QDateTime &time, const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -95,6 +113,7 @@ private:
     std::function<void()> endProgram_;
 
     EventSocket *Winsock1;
+    Views *views_;
     QTimer *tmrDateGet;
     QLabel *sbrPanel1; // panel 1 of sbrMain: the status line
 

@@ -13,6 +13,7 @@
 #include "sliderposition.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,26 +34,40 @@ void frmMain::connectRefresh()
 void frmMain::RefreshStatus(qint16 SetSliders)
 {
     const BusyPointer busy;
+    ChannelSample sample;
+    bool allRead = false;
+    // Each value as shown, also kept for the views.
+    const auto take = [&sample](ChannelGroup group, int i, const QVariant &value) {
+        return sample.values[group.first + i] = toInt32(value);
+    };
     try {
         ZD61521->GetStatus();
+        sample.time = QDateTime::currentDateTime();
         showStatus(readConnectLine(*ZD61521));
         for (int i = 0; i < ZD6152::DiChannels; ++i)
-            lblDiVal[i]->setText(stateText(toInt32(ZD61521->GetDi(i + 1))));
+            lblDiVal[i]->setText(stateText(take(Channels::di, i, ZD61521->GetDi(i + 1))));
         for (int i = 0; i < ZD6152::DiChannels; ++i)
-            lblDiCnt[i]->setText(decimalText(toInt32(ZD61521->GetDiCnt(i + 1))));
+            lblDiCnt[i]->setText(decimalText(take(Channels::cnt, i, ZD61521->GetDiCnt(i + 1))));
         for (int i = 0; i < ZD6152::DoChannels; ++i)
-            lblDoVal[i]->setText(stateText(toInt32(ZD61521->GetDo(i + 1))));
+            lblDoVal[i]->setText(stateText(take(Channels::relay, i, ZD61521->GetDo(i + 1))));
         for (int i = 0; i < ZD6152::AinChannels; ++i)
-            lblAinVal[i]->setText(decimalText(toInt32(ZD61521->GetAin(i + 1))));
+            lblAinVal[i]->setText(decimalText(take(Channels::ain, i, ZD61521->GetAin(i + 1))));
         for (int i = 0; i < ZD6152::AoutChannels; ++i)
-            Text[i]->setText(decimalText(toInt32(ZD61521->GetAout(i + 1))));
+            Text[i]->setText(decimalText(take(Channels::aout, i, ZD61521->GetAout(i + 1))));
         for (int i = 0; i < ZD6152::PwmChannels; ++i)
-            Text[ZD6152::AoutChannels + i]->setText(decimalText(toInt32(ZD61521->GetPwm(i + 1))));
+            Text[ZD6152::AoutChannels + i]->setText(
+                decimalText(take(Channels::pwm, i, ZD61521->GetPwm(i + 1))));
+        allRead = true;
+        emit refreshed(sample);
         if (SetSliders == 1)
             for (int i = 0; i < ZD6152::OutputChannels; ++i)
                 moveSliderQuietly(*Slider[i], textToInt32(Text[i]->text()));
     } catch (const Failure &failure) {
         showStatus(errorLine(failure));
+        // A slider that refuses its value fails the refresh after every value was read; the
+        // views have the sample then, and no gap.
+        if (!allRead)
+            emit refreshFailed(QDateTime::currentDateTime());
     }
 }
 

@@ -30,13 +30,17 @@ PanelCommandLine::PanelCommandLine()
       eventPort_(QStringLiteral("event-port"),
                  QStringLiteral("The local UDP port of the unit's events (default %1).")
                      .arg(FactoryDefault::EvtRcvPort),
-                 QStringLiteral("port"))
+                 QStringLiteral("port")),
+      log_(QStringLiteral("log"),
+           QStringLiteral("Appends every refresh and event datagram to this CSV file from the "
+                          "start (the data log of the 表示 menu)."),
+           QStringLiteral("file"))
 {
     parser_.setApplicationDescription(
         QStringLiteral("Control panel of a ZD6152 I/O unit. The connection settings dialog opens "
                        "first, filled with the defaults or the values given here."));
     for (const QCommandLineOption *option :
-         {&help_, &version_, &host_, &port_, &interval_, &timeOut_, &eventPort_})
+         {&help_, &version_, &host_, &port_, &interval_, &timeOut_, &eventPort_, &log_})
         parser_.addOption(*option);
 }
 
@@ -67,6 +71,7 @@ StartRequest PanelCommandLine::read(const QStringList &arguments, UnknownOptions
         return request;
     }
 
+    request.logFile = parser_.value(log_);
     StartValues &values = request.values;
     if (parser_.isSet(host_))
         values.HostIP = parser_.value(host_);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The panel's command line: --help, --version, and five options that pre-fill the first
-// settings dialog. A number option passes when the dialog's own test would let its box pass,
-// so the dialog opens with values it could have delivered itself.
+// The panel's command line: --help, --version, five options that pre-fill the first settings
+// dialog, and --log, which starts the data log. A number option passes when the dialog's own test
+// would let its box pass, so the dialog opens with values it could have delivered itself.
 
 #include "basZD6152_sample01.h"
 
@@ -23,6 +23,7 @@ struct StartRequest
     Action action = Run;
     QString message;
     StartValues values;
+    QString logFile; // --log: the data log to start with, empty for none
 };
 
 class PanelCommandLine
@@ -53,6 +54,7 @@ private:
     QCommandLineOption interval_;
     QCommandLineOption timeOut_;
     QCommandLineOption eventPort_;
+    QCommandLineOption log_;
 };
 
 // The process's arguments as Qt reads them, before any QCoreApplication exists.

@@ -58,10 +58,15 @@ int main(int argc, char *argv[])
     QApplication::setFont(defaultWindowFont());
     const std::unique_ptr<KeyStore> keyStore = makePlatformKeyStore();
     Main(
-        [&keyStore] {
+        [&keyStore, &request] {
+            auto component = std::make_unique<ModbusZD6152>();
+            ModbusZD6152 &unit = *component;
             // File > Exit leaves every event loop at once; Main and main() then return.
-            frmMain window(std::make_unique<ModbusZD6152>(), *keyStore,
-                           [] { QCoreApplication::exit(0); });
+            frmMain window(std::move(component), *keyStore, [] { QCoreApplication::exit(0); });
+            unit.setExchangeObserver(
+                [&window](const Exchange &exchange) { window.recordExchange(exchange); });
+            if (!request.logFile.isEmpty())
+                window.startDataLog(request.logFile);
             window.showModal();
         },
         request.values);

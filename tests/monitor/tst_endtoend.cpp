@@ -9,6 +9,8 @@
 #include "modbuszd6152.h"
 #include "panel.h"
 #include "simulator.h"
+#include "trafficline.h"
+#include "views.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,10 +29,11 @@ private slots:
     void refreshFillsEveryLabelAndEventsArrive();
     void outputCommandsReachTheUnit();
     void settingsChangeConnectsToAnotherUnit();
+    void trafficOfARefreshAnExceptionAndATimeOut();
 
 private:
     std::unique_ptr<Simulator> startUnit(const char *vendor, quint16 eventPort);
-    std::unique_ptr<frmMain> openPanel(quint16 unitPort);
+    std::unique_ptr<frmMain> openPanel(quint16 unitPort, qint32 timeOutMs = 3000);
     static QString text(const frmMain &window, const QString &name);
 
     NoKeyStore keyStore_;
@@ -55,14 +58,19 @@ void TestEndToEnd::init()
     eventPort_ = freeUdpPort();
 }
 
-std::unique_ptr<frmMain> TestEndToEnd::openPanel(quint16 unitPort)
+std::unique_ptr<frmMain> TestEndToEnd::openPanel(quint16 unitPort, qint32 timeOutMs)
 {
     gHostIP = QStringLiteral("127.0.0.1");
     gRemotePort = unitPort;
     gInterval = 3;
-    gTimeOut = 3000;
+    gTimeOut = timeOutMs;
     gEvtRcvPort = eventPort_;
-    auto window = std::make_unique<frmMain>(std::make_unique<ModbusZD6152>(), keyStore_, [] {});
+    // Wired as the program wires it: the component reports each exchange to the window.
+    auto component = std::make_unique<ModbusZD6152>();
+    ModbusZD6152 &unit = *component;
+    auto window = std::make_unique<frmMain>(std::move(component), keyStore_, [] {});
+    unit.setExchangeObserver(
+        [window = window.get()](const Exchange &exchange) { window->recordExchange(exchange); });
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("the main window was not exposed");
@@ -170,6 +178,43 @@ void TestEndToEnd::settingsChangeConnectsToAnotherUnit()
     QCOMPARE(text(*window, "lblDiCnt(0)"), QStringLiteral("4242"));
     second->setContactInput(3, true);
     QTRY_VERIFY(text(*window, "Text6").startsWith(QStringLiteral("DI3 ON")));
+}
+
+// The traffic view's history after a refresh on a new link (the status read and the
+// identification read it carries), one the unit refuses with an exception, and one it does not
+// answer.
+void TestEndToEnd::trafficOfARefreshAnExceptionAndATimeOut()
+{
+    const auto unit = startUnit("zd6152-sim", eventPort_);
+    const auto window = openPanel(static_cast<quint16>(unit->port()), 300);
+    const TrafficHistory &traffic = window->views().traffic();
+    auto *refresh = window->findChild<QPushButton *>(QStringLiteral("cmdGet"));
+    using Outcome = Exchange::Outcome;
+
+    refresh->click();
+    QCOMPARE(traffic.size(), 2u);
+    QCOMPARE(traffic.at(0).function, 0x04);
+    QCOMPARE(traffic.at(0).outcome, Outcome::Reply);
+    QCOMPARE(trafficHex(traffic.at(0).request), QStringLiteral("04 00 00 00 1f"));
+    QCOMPARE(traffic.at(0).reply.size(), 1 + 1 + 62);
+    QCOMPARE(traffic.at(1).function, 0x2B);
+    QCOMPARE(traffic.at(1).outcome, Outcome::Reply);
+
+    unit->injectFault({SimulatorFault::Kind::Exception, 0, 2});
+    refresh->click();
+    QCOMPARE(traffic.size(), 3u);
+    QCOMPARE(traffic.at(2).outcome, Outcome::Exception);
+    QCOMPARE(traffic.at(2).exceptionCode, 2);
+    QCOMPARE(trafficHex(traffic.at(2).reply), QStringLiteral("84 02"));
+
+    unit->injectFault({SimulatorFault::Kind::Drop});
+    refresh->click();
+    QCOMPARE(traffic.size(), 4u);
+    QCOMPARE(traffic.at(3).outcome, Outcome::TimedOut);
+    QVERIFY(traffic.at(3).reply.isEmpty());
+    QVERIFY(traffic.at(3).durationUs >= 250 * 1000);
+    for (std::size_t i = 0; i < traffic.size(); ++i)
+        QVERIFY(!trafficLine(traffic.at(i)).isEmpty());
 }
 
 int main(int argc, char *argv[])

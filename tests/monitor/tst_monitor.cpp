@@ -11,5 +11,5 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setFont(defaultWindowFont()); // as the program does
     return runTests<TestMonitorLogic, TestMainWindow, TestRefresh, TestOutputs, TestSettingsChange,
-                    TestLiveWindow>(argc, argv);
+                    TestLiveWindow, TestViewsWiring>(argc, argv);
 }

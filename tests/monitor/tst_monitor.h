@@ -119,3 +119,14 @@ private slots:
     void menusActMeanwhile();
     void longDatagramIsCutButCopiedWhole();
 };
+
+// What the main window hands the views behind the 表示 menu.
+class TestViewsWiring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void viewMenuStandsBeforeHelp();
+    void eachRefreshFeedsTheTrend();
+    void theDataLogTakesRefreshesAndEvents();
+};

@@ -107,6 +107,17 @@ void TestCommandLine::refusedValuesNameTheOption()
     QVERIFY2(request.message.contains(named), qPrintable(request.message));
 }
 
+// --log names the data log to start with; without it there is none, and it changes no setting.
+void TestCommandLine::logOptionNamesTheDataLog()
+{
+    QCOMPARE(readLine({}).logFile, QString());
+    const StartRequest request = readLine({"--log", "/tmp/zd6152 run.csv", "--port", "20100"});
+    QCOMPARE(request.action, StartRequest::Run);
+    QCOMPARE(request.logFile, QStringLiteral("/tmp/zd6152 run.csv"));
+    QCOMPARE(request.values.RemotePort, 20100);
+    QCOMPARE(readLine({"--log"}).action, StartRequest::Refuse);
+}
+
 // Before the QApplication exists, Qt's own options are still on the command line: they are
 // left to Qt, while a refused value is caught already.
 void TestCommandLine::qtOptionsAreLeftToQt()

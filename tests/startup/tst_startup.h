@@ -34,6 +34,7 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private slots:
+    void logOptionNamesTheDataLog();
     void initTestCase();
     void optionsFillTheStartValues_data();
     void optionsFillTheStartValues();
