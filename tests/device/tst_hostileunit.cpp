@@ -94,6 +94,7 @@ private slots:
     void valuesComeAsTheUnitSendsThem();
     void strayBytesNeverAnswerALaterRequest_data();
     void strayBytesNeverAnswerALaterRequest();
+    void junkAfterAReplyCostsOneTimeOut();
     void impossibleLengthsEndInATimeOut_data();
     void impossibleLengthsEndInATimeOut();
 };
@@ -147,6 +148,24 @@ void tst_HostileUnit::strayBytesNeverAnswerALaterRequest()
     QCOMPARE(failureOf([&] { component->SetPwm(17, -1, -1); }), 0);
     QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
     QCOMPARE(odd.connections(), 1);
+}
+
+// Bytes that are no frame at all, after a good reply, run into the next reply: that command
+// fails as a time-out rather than read them, and the one after it succeeds on a new link.
+void tst_HostileUnit::junkAfterAReplyCostsOneTimeOut()
+{
+    int writes = 0;
+    ScriptedUnit unit([&](const QByteArray &request) -> QByteArray {
+        if (functionOf(request) != WriteRegister)
+            return usual(plainStatus)(request);
+        return ++writes == 1 ? echo(request) + QByteArray::fromHex("ffff01") : echo(request);
+    });
+    const auto component = componentFor(unit);
+    component->GetStatus();
+    QCOMPARE(failureOf([&] { component->SetAout(1, -1); }), 0);
+    QCOMPARE(failureOf([&] { component->SetAout(-1, 17); }), FailureNumber::TimedOut);
+    QCOMPARE(failureOf([&] { component->SetPwm(17, -1, -1); }), 0);
+    QCOMPARE(unit.connections(), 2);
 }
 
 void tst_HostileUnit::impossibleLengthsEndInATimeOut_data()
