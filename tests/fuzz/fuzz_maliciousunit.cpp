@@ -15,6 +15,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -101,6 +102,13 @@ void call(ModbusZD6152 &unit, int operation)
 }
 
 } // namespace
+
+// The component waits in an event loop, which needs an application object.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
