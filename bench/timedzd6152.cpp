@@ -5,6 +5,9 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <type_traits>
+
 TimedZD6152::TimedZD6152(std::unique_ptr<ZD6152> inner, CallRecords &records)
     : inner_(std::move(inner)), records_(records)
 {
