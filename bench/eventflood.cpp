@@ -4,8 +4,8 @@
 #include "eventsocket.h"
 #include "floodsender.h"
 #include "loopbackpanel.h"
-#include "modbuszd6152.h"
 #include "paintcounter.h"
+#include "waiting.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace {
@@ -36,8 +37,16 @@ struct Outcome
     double sendMs = 0;
     std::optional<double> toTextMs;  // last datagram sent -> its text in the event box
     std::optional<double> toPaintMs; // last datagram sent -> the event box painted with it
-    QString shown;                   // the event box's text at the end
+    QByteArray shown;                // the event box's text at the end
+    QByteArray last;                 // the last datagram's text
 };
+
+// The text of a flood's last datagram, new for every flood.
+QByteArray lastText(int datagrams)
+{
+    return "LAST of " + QByteArray::number(datagrams) + " " +
+           QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+}
 
 double msBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -54,7 +63,7 @@ Outcome flood(frmMain &panel, int datagrams, const std::function<void()> &during
         qFatal("the panel has no event socket");
     auto *box = control<QPlainTextEdit>(panel, QStringLiteral("Text6"));
     PaintCounter painter(box->viewport());
-    const QByteArray last = "LAST " + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    const QByteArray last = lastText(datagrams);
     const qint64 receivedBefore = socket->receivedCount();
 
     std::optional<Clock::time_point> shownAt;
@@ -91,7 +100,8 @@ Outcome flood(frmMain &panel, int datagrams, const std::function<void()> &during
         outcome.toTextMs = msBetween(sender.lastSentAt(), *shownAt);
     if (const auto paintedAt = painter.paintedAt())
         outcome.toPaintMs = msBetween(sender.lastSentAt(), *paintedAt);
-    outcome.shown = box->toPlainText();
+    outcome.shown = box->toPlainText().toLatin1();
+    outcome.last = last;
     return outcome;
 }
 
@@ -102,45 +112,54 @@ QByteArray msText(const std::optional<double> &ms)
 
 void printRow(const char *condition, const Outcome &o)
 {
-    std::printf("%-22s %7d %9lld %7lld %9d %9.1f %14s %14s\n", condition, o.sent,
+    std::printf("%-24s %7d %9lld %7lld %9d %9.1f %14s %14s %5s\n", condition, o.sent,
                 static_cast<long long>(o.received), static_cast<long long>(o.sent - o.received),
                 o.repaints, o.sendMs, msText(o.toTextMs).constData(),
-                msText(o.toPaintMs).constData());
-    std::printf("%-22s the event box shows \"%s\"\n", "", qPrintable(o.shown));
+                msText(o.toPaintMs).constData(), o.shown == o.last ? "yes" : "NO");
+    if (o.shown != o.last)
+        std::printf("%-24s the event box shows \"%s\"\n", "", qPrintable(o.shown.left(80)));
 }
 } // namespace
 
 void benchEventFlood(KeyStore &keyStore, int datagrams)
 {
     const auto unit = startLoopbackUnit(0);
-    const auto panel =
-        openLoopbackPanel(std::make_unique<ModbusZD6152>(), keyStore, *unit, blockedTimeOutMs);
-    auto *refresh = control<QPushButton>(*panel, QStringLiteral("cmdGet"));
-    refresh->click();
+    std::map<Waiting, std::unique_ptr<frmMain>> panels;
+    for (const Waiting waiting : bothWaitings) {
+        panels[waiting] =
+            openLoopbackPanel(makeComponent(waiting), keyStore, *unit, blockedTimeOutMs);
+        control<QPushButton>(*panels[waiting], QStringLiteral("cmdGet"))->click();
+    }
 
-    std::printf("\nEvent flood: %d datagrams per run to the panel's event port on 127.0.0.1\n",
-                datagrams);
-    std::printf("%-22s %7s %9s %7s %9s %9s %14s %14s\n", "panel", "sent", "received", "lost",
-                "repaints", "send ms", "last->text ms", "last->paint ms");
+    std::printf("\nEvent flood: %d datagrams per run to the panel's event port on 127.0.0.1; "
+                "a refresh waits %d ms for the unit (goal: the box shows the last datagram)\n",
+                datagrams, blockMs);
+    std::printf("%-24s %7s %9s %7s %9s %9s %14s %14s %5s\n", "panel", "sent", "received", "lost",
+                "repaints", "send ms", "last->text ms", "last->paint ms", "last");
 
-    printRow("idle", flood(*panel, datagrams, [] {}));
+    printRow("idle", flood(*panels[Waiting::Live], datagrams, [] {}));
 
-    const auto blockedFlood = [&](const char *condition, int count) {
+    const auto refreshingFlood = [&](Waiting waiting, const char *condition, int count) {
+        frmMain &panel = *panels[waiting];
+        auto *refresh = control<QPushButton>(panel, QStringLiteral("cmdGet"));
         unit->injectFault({SimulatorFault::Kind::Delay, blockMs}, 1);
-        double blockedMs = 0;
-        const Outcome blocked = flood(*panel, count, [&] {
+        double refreshMs = 0;
+        const Outcome outcome = flood(panel, count, [&] {
             QElapsedTimer clock;
             clock.start();
             refresh->click();
-            blockedMs = clock.nsecsElapsed() / 1e6;
+            refreshMs = clock.nsecsElapsed() / 1e6;
         });
-        printRow(condition, blocked);
-        std::printf("%-22s the refresh blocked the panel for %.1f ms\n", "", blockedMs);
+        printRow(condition, outcome);
+        std::printf("%-24s the refresh took %.1f ms\n", "", refreshMs);
+        const QString line = statusLine(panel);
+        if (!line.startsWith(QStringLiteral("CONNECT")))
+            std::printf("%-24s warning: status line reads \"%s\"\n", "", qPrintable(line));
     };
-    blockedFlood("blocked in a refresh", datagrams);
+    refreshingFlood(Waiting::Live, "live, in a refresh", datagrams);
+    refreshingFlood(Waiting::Blocking, "blocking, in a refresh", datagrams);
     // A burst that fits the socket's receive buffer, for comparison.
-    blockedFlood("blocked, small burst", std::min(datagrams, smallBurst));
-    const QString line = statusLine(*panel);
-    if (!line.startsWith(QStringLiteral("CONNECT")))
-        std::printf("%-22s warning: status line reads \"%s\"\n", "", qPrintable(line));
+    const int burst = std::min(datagrams, smallBurst);
+    refreshingFlood(Waiting::Live, "live, small burst", burst);
+    refreshingFlood(Waiting::Blocking, "blocking, small burst", burst);
 }

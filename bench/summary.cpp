@@ -2,6 +2,7 @@
 #include "summary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 Summary summarize(std::vector<double> values)
@@ -13,5 +14,6 @@ Summary summarize(std::vector<double> values)
     const double median =
         values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
     const double mean = std::accumulate(values.begin(), values.end(), 0.0) / values.size();
-    return {mean, median};
+    const auto rank = static_cast<std::size_t>(std::ceil(0.99 * values.size()));
+    return {mean, median, values[std::max<std::size_t>(rank, 1) - 1], values.back()};
 }

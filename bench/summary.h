@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Mean and median of a series of measurements.
+// Mean, median, 99th percentile and maximum of a series of measurements.
 
 #include <vector>
 
@@ -9,6 +9,8 @@ struct Summary
 {
     double mean = 0;
     double median = 0;
+    double p99 = 0; // nearest rank
+    double max = 0;
 };
 
 Summary summarize(std::vector<double> values);
