@@ -158,6 +158,9 @@ private slots:
     void oneDeadlineBoundsTheWholeCall_data();
     void oneDeadlineBoundsTheWholeCall();
     void firstStatusReadCarriesTheIdentification();
+    void anotherUnitForgetsTheSnapshot_data();
+    void anotherUnitForgetsTheSnapshot();
+    void hostIsQuotedInTheDescription();
     void everyExceptionKeepsTheLink_data();
     void everyExceptionKeepsTheLink();
 
@@ -702,6 +705,51 @@ void tst_ModbusZD6152::firstStatusReadCarriesTheIdentification()
     QCOMPARE(sim_->requestCount(), 2);
     component->GetStatus();
     QCOMPARE(sim_->requestCount(), 3);
+}
+
+void tst_ModbusZD6152::anotherUnitForgetsTheSnapshot_data()
+{
+    QTest::addColumn<bool>("newHost");
+    QTest::newRow("another host") << true;
+    QTest::newRow("another port") << false;
+}
+
+// What was read from one unit never answers for another: after a new host or port the
+// channel reads wait for the next status read, and SetDo's relays are not mixed into the old
+// image.
+void tst_ModbusZD6152::anotherUnitForgetsTheSnapshot()
+{
+    QFETCH(bool, newHost);
+    const auto component = componentFor(sim_->port());
+    component->GetStatus();
+    if (newHost)
+        component->HostIP(QStringLiteral("::1"));
+    else
+        component->HostPort(static_cast<qint32>(closedPort()));
+    QCOMPARE(failureOf([&] { component->GetDi(1); }), FailureNumber::NoStatus);
+    QCOMPARE(failureOf([&] { component->GetDo(1); }), FailureNumber::NoStatus);
+    QCOMPARE(failureOf([&] { component->GetAin(1); }), FailureNumber::NoStatus);
+
+    // The same unit again, also after asking for it by the same settings: the snapshot stays.
+    component->HostIP(QStringLiteral("127.0.0.1"));
+    component->HostPort(static_cast<qint32>(sim_->port()));
+    component->GetStatus();
+    component->HostIP(QStringLiteral("127.0.0.1"));
+    component->HostPort(static_cast<qint32>(sim_->port()));
+    QCOMPARE(failureOf([&] { component->GetDi(1); }), 0);
+}
+
+// A host typed with blanks around it is kept as typed, and the description shows them.
+void tst_ModbusZD6152::hostIsQuotedInTheDescription()
+{
+    ModbusZD6152 component(std::make_unique<ScriptedResolver>(
+        HostAddresses{{}, QStringLiteral("Name or service not known")}));
+    component.HostIP(QStringLiteral(" unit.example "));
+    component.HostPort(20000);
+    const Failure failure = failureFrom([&] { component.GetStatus(); });
+    QCOMPARE(failure.number(), FailureNumber::HostNotFound);
+    QVERIFY2(failure.description().contains(QStringLiteral("\" unit.example \"")),
+             qPrintable(failure.description()));
 }
 
 void tst_ModbusZD6152::everyExceptionKeepsTheLink_data()
