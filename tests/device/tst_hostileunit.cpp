@@ -6,6 +6,7 @@
 
 #include "failure.h"
 #include "failurenumbers.h"
+#include "fixtures.h"
 #include "modbuszd6152.h"
 #include "scriptedunit.h"
 
@@ -75,15 +76,6 @@ std::unique_ptr<ModbusZD6152> componentFor(const ScriptedUnit &unit, qint32 time
     return component;
 }
 
-template<class Call> qint32 failureOf(Call &&call)
-{
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure.number();
-    }
-    return 0;
-}
 } // namespace
 
 class tst_HostileUnit : public QObject

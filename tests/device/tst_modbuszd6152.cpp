@@ -57,28 +57,6 @@ private:
     HostAddresses answer_;
 };
 
-// The failure a call throws; number 0 when it succeeds.
-template<class Call> Failure failureFrom(Call &&call)
-{
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure;
-    }
-    return Failure(QString(), 0);
-}
-
-// The failure number a call throws, or 0 when it succeeds.
-template<class Call> qint32 failureOf(Call &&call)
-{
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure.number();
-    }
-    return 0;
-}
-
 // A loopback port on which nothing listens.
 quint16 closedPort()
 {
