@@ -60,6 +60,15 @@ TrafficWindow::TrafficWindow(const TrafficHistory &history, QWidget *parent)
     connect(cmdCopy, &QPushButton::clicked, this, &TrafficWindow::copy);
     connect(cmdSave, &QPushButton::clicked, this, &TrafficWindow::chooseFile);
     connect(&history_, &TrafficHistory::added, this, &TrafficWindow::append);
+    // The list keeps to its end while the operator leaves it there, also when its range
+    // changes after a new line or once the window's layout has settled.
+    QScrollBar *bar = list_->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { following_ = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (following_)
+            bar->setValue(maximum);
+    });
 }
 
 void TrafficWindow::showEvent(QShowEvent *event)
@@ -72,6 +81,7 @@ void TrafficWindow::showEvent(QShowEvent *event)
     list_->moveCursor(QTextCursor::End);
     list_->moveCursor(QTextCursor::StartOfBlock);
     list_->horizontalScrollBar()->setValue(0);
+    following_ = true;
     list_->verticalScrollBar()->setValue(list_->verticalScrollBar()->maximum());
     current_ = true;
 }
@@ -86,7 +96,6 @@ void TrafficWindow::append(const Exchange &exchange)
 {
     if (!current_)
         return;
-    // appendPlainText keeps the view at the end only when it was there already.
     list_->appendPlainText(trafficLine(exchange));
 }
 

@@ -41,5 +41,6 @@ private:
 
     const TrafficHistory &history_;
     QPlainTextEdit *list_;
-    bool current_ = false; // the list holds every line of the history
+    bool current_ = false;  // the list holds every line of the history
+    bool following_ = true; // the list shows its end, also as it grows
 };
