@@ -2,6 +2,7 @@
 #include "rawclient.h"
 
 #include "deviceid.h"
+#include "loopbacksocket.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -27,26 +28,8 @@ QByteArray statusRead(quint16 transaction)
 }
 
 RawClient::RawClient(quint16 port, int receiveBuffer)
+    : socket_(connectWithin(port, std::chrono::milliseconds(Patience), receiveBuffer))
 {
-    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (receiveBuffer > 0)
-        setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    const int on = 1;
-    setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    pollfd watch{socket_, POLLOUT, 0};
-    int error = 0;
-    socklen_t length = sizeof error;
-    if ((::connect(socket_, reinterpret_cast<sockaddr *>(&address), sizeof address) < 0 &&
-         errno != EINPROGRESS) ||
-        poll(&watch, 1, Patience) != 1 ||
-        getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length) < 0 || error != 0) {
-        ::close(socket_);
-        socket_ = -1;
-    }
 }
 
 RawClient::~RawClient()

@@ -11,11 +11,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-int startConnect(std::uint16_t port)
+int startConnect(std::uint16_t port, int receiveBuffer)
 {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return -1;
+    if (receiveBuffer > 0)
+        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     const int on = 1;
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     sockaddr_in address{};
@@ -30,9 +32,9 @@ int startConnect(std::uint16_t port)
     return socket;
 }
 
-int connectWithin(std::uint16_t port, std::chrono::milliseconds timeout)
+int connectWithin(std::uint16_t port, std::chrono::milliseconds timeout, int receiveBuffer)
 {
-    const int socket = startConnect(port);
+    const int socket = startConnect(port, receiveBuffer);
     if (socket < 0)
         return -1;
     pollfd watch{socket, POLLOUT, 0};
