@@ -1,31 +1,76 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "callwait.h"
 
-CallWait::CallWait(QDeadlineTimer deadline) : deadline_(deadline)
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+void CallScope::abandon()
 {
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, &loop_, [this] { wake(); });
+    abandoned_ = true;
+    // Each abandoned call finishes before the next is taken; it may end other waits on its way.
+    while (!waits_.empty()) {
+        CallWait *wait = waits_.back();
+        waits_.pop_back();
+        wait->abandon();
+    }
 }
 
-CallWait::Result CallWait::until(const std::function<bool()> &done)
+// Suspends the waiting call until resume().
+struct CallWait::Suspended
+{
+    CallWait &wait;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> call) noexcept { wait.waiting_ = call; }
+    void await_resume() const noexcept {}
+};
+
+CallWait::CallWait(CallScope &scope, QDeadlineTimer deadline)
+    : scope_(scope), deadline_(deadline), abandoned_(scope.abandoned())
+{
+    scope_.waits_.push_back(this);
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, &context_, [this] { wake(); });
+}
+
+CallWait::~CallWait()
+{
+    std::erase(scope_.waits_, this);
+}
+
+QCoro::Task<CallWait::Result> CallWait::until(std::function<bool()> done)
 {
     while (!done()) {
+        if (abandoned_)
+            co_return Result::Abandoned;
         if (deadline_.hasExpired())
-            return Result::TimedOut;
-        woken_ = false;
+            co_return Result::TimedOut;
         timer_.start(static_cast<int>(std::min<qint64>(deadline_.remainingTime(), INT_MAX)));
-        loop_.exec();
+        co_await Suspended{*this};
         timer_.stop();
-        // Only our own wake ends the loop; anything else is the program ending.
-        if (!woken_)
-            return Result::Abandoned;
     }
-    return Result::Done;
+    co_return Result::Done;
 }
 
 void CallWait::wake()
 {
-    woken_ = true;
-    loop_.quit();
+    if (!waiting_ || wakePosted_)
+        return;
+    wakePosted_ = true;
+    QMetaObject::invokeMethod(&context_, [this] { resume(); }, Qt::QueuedConnection);
+}
+
+void CallWait::abandon()
+{
+    abandoned_ = true;
+    resume();
+}
+
+// The resumed call may end this wait: nothing here is touched after it runs.
+void CallWait::resume()
+{
+    wakePosted_ = false;
+    if (const std::coroutine_handle<> call = std::exchange(waiting_, {}))
+        call.resume();
 }
