@@ -30,4 +30,21 @@ constexpr qint32 BadData = 30001;             // a reply that does not fit the r
 constexpr qint32 CommunicationFailed = 30002; // any other failure of the link
 constexpr qint32 NoStatus = 30003;            // a channel read before any status was fetched
 constexpr qint32 DeviceExceptionBase = 31000; // + the Modbus exception code (0 to 255)
+
+// Whether a call failed because the unit did not answer or the link to it failed (not because
+// the unit refused a request or an argument was bad).
+constexpr bool isLinkFailure(qint32 number)
+{
+    switch (number) {
+    case ConnectionLost:
+    case TimedOut:
+    case ConnectionRefused:
+    case HostNotFound:
+    case BadData:
+    case CommunicationFailed:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace FailureNumber

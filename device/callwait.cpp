@@ -41,16 +41,15 @@ CallWait::~CallWait()
 
 QCoro::Task<CallWait::Result> CallWait::until(std::function<bool()> done)
 {
-    while (!done()) {
-        if (abandoned_)
-            co_return Result::Abandoned;
+    // An abandoned wait ends as Abandoned even when done already holds, so its call fails.
+    while (!abandoned_ && !done()) {
         if (deadline_.hasExpired())
             co_return Result::TimedOut;
         timer_.start(static_cast<int>(std::min<qint64>(deadline_.remainingTime(), INT_MAX)));
         co_await Suspended{*this};
         timer_.stop();
     }
-    co_return Result::Done;
+    co_return abandoned_ ? Result::Abandoned : Result::Done;
 }
 
 void CallWait::wake()
@@ -58,7 +57,8 @@ void CallWait::wake()
     if (!waiting_ || wakePosted_)
         return;
     wakePosted_ = true;
-    QMetaObject::invokeMethod(&context_, [this] { resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context_, [this] { resume(); }, Qt::QueuedConnection);
 }
 
 void CallWait::abandon()

@@ -2,7 +2,7 @@
 #pragma once
 
 // How each failure of the link to the unit reads to the operator, with its number
-// (devicefailure.h). A time-out says what ran out: the name lookup, the connect or the reply.
+// (failurenumbers.h). A time-out says what ran out: the name lookup, the connect or the reply.
 
 #include "failure.h"
 
@@ -20,7 +20,7 @@ Failure replyTimedOut(const QString &unit, qint32 timeoutMs);
 Failure linkLost(const QString &unit, const QString &reason);
 Failure badReply(const QString &unit, const QString &what);
 Failure communicationFailed(const QString &unit, const QString &reason);
-// The program ended while the call waited.
+// The component was destroyed (the program ends) while the call waited.
 Failure callAbandoned(const QString &unit);
 
 // A Modbus exception answered by the unit, with its code.

@@ -9,6 +9,7 @@
 #include <QAbstractSocket>
 #include <QModbusReply>
 #include <QModbusTcpClient>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QtEndian>
 
@@ -64,22 +65,24 @@ ModbusZD6152::ModbusZD6152(std::unique_ptr<HostResolver> resolver) : resolver_(s
 {
 }
 
+// Every call still waiting finishes here, while the members it uses are all there.
 ModbusZD6152::~ModbusZD6152()
 {
+    scope_.abandon();
     closeLink();
 }
 
-QVariant ModbusZD6152::DevInfo1()
+QCoro::Task<QVariant> ModbusZD6152::DevInfo1()
 {
     return identification(0);
 }
 
-QVariant ModbusZD6152::DevInfo2()
+QCoro::Task<QVariant> ModbusZD6152::DevInfo2()
 {
     return identification(1);
 }
 
-QVariant ModbusZD6152::DevInfo3()
+QCoro::Task<QVariant> ModbusZD6152::DevInfo3()
 {
     return identification(2);
 }
@@ -109,23 +112,25 @@ QVariant ModbusZD6152::TimeOut()
     return timeoutMs_;
 }
 
-void ModbusZD6152::Connect()
+QCoro::Task<> ModbusZD6152::Connect()
 {
+    refuseWhenAbandoned();
     const QDeadlineTimer deadline = startCall();
     closeLink();
-    link(deadline);
+    co_await link(deadline);
 }
 
-void ModbusZD6152::GetStatus()
+QCoro::Task<> ModbusZD6152::GetStatus()
 {
+    refuseWhenAbandoned();
     const QDeadlineTimer deadline = startCall();
     const QModbusRequest request(QModbusPdu::ReadInputRegisters, quint16(StatusFirst),
                                  quint16(StatusRegisters));
-    QModbusTcpClient &client = link(deadline);
-    Sent sent = send(client, request);
+    QModbusTcpClient *client = co_await link(deadline);
+    Sent sent = send(*client, request);
     if (!identification_ && !pendingIdentification_.reply)
-        pendingIdentification_ = send(client, identificationRequest(0));
-    const QByteArray data = await(std::move(sent), request, deadline).data();
+        pendingIdentification_ = send(*client, identificationRequest(0));
+    const QByteArray data = (co_await await(std::move(sent), request, deadline)).data();
     if (!hasByteCount(data, 2 * StatusRegisters))
         failLink(badReply(unit(), QStringLiteral("状態の応答の長さが %1 バイトです (%2 バイト"
                                                  "のはず)")
@@ -139,8 +144,9 @@ void ModbusZD6152::GetStatus()
     haveRelays_ = true;
 }
 
-void ModbusZD6152::SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4)
+QCoro::Task<> ModbusZD6152::SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4)
 {
+    refuseWhenAbandoned();
     const std::array<qint32, DoChannels> relays{do1, do2, do3, do4};
     for (int i = 0; i < DoChannels; ++i)
         if (relays[i] < -1 || relays[i] > 1)
@@ -150,13 +156,15 @@ void ModbusZD6152::SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4)
     const QDeadlineTimer deadline = startCall();
     for (int i = 0; i < DoChannels; ++i)
         if (relays[i] != -1)
-            exchange(QModbusRequest(QModbusPdu::WriteSingleCoil, quint16(RelayCoilFirst + i),
-                                    quint16(relays[i] == 1 ? 0xFF00 : 0x0000)),
-                     deadline);
-    const QByteArray data = exchange(QModbusRequest(QModbusPdu::ReadCoils, quint16(RelayCoilFirst),
-                                                    quint16(DoChannels)),
-                                     deadline)
-                                .data();
+            co_await exchange(QModbusRequest(QModbusPdu::WriteSingleCoil,
+                                             quint16(RelayCoilFirst + i),
+                                             quint16(relays[i] == 1 ? 0xFF00 : 0x0000)),
+                              deadline);
+    const QByteArray data =
+        (co_await exchange(
+             QModbusRequest(QModbusPdu::ReadCoils, quint16(RelayCoilFirst), quint16(DoChannels)),
+             deadline))
+            .data();
     if (!hasByteCount(data, 1))
         failLink(badReply(unit(), QStringLiteral("リレーの応答の長さが %1 バイトです (2 バイト"
                                                  "のはず)")
@@ -166,20 +174,22 @@ void ModbusZD6152::SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4)
     haveRelays_ = true;
 }
 
-void ModbusZD6152::SetAout(qint32 aout1, qint32 aout2)
+QCoro::Task<> ModbusZD6152::SetAout(qint32 aout1, qint32 aout2)
 {
-    const std::array<qint32, AoutChannels> values{aout1, aout2};
+    refuseWhenAbandoned();
+    const std::vector<qint32> values{aout1, aout2};
     for (int i = 0; i < AoutChannels; ++i)
         checkOutput(values[i], AoutMax, QStringLiteral("アナログ出力"), i + 1);
-    writeEach(AoutHoldingFirst, values.data(), AoutChannels);
+    co_await writeEach(AoutHoldingFirst, values);
 }
 
-void ModbusZD6152::SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3)
+QCoro::Task<> ModbusZD6152::SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3)
 {
-    const std::array<qint32, PwmChannels> values{pwm1, pwm2, pwm3};
+    refuseWhenAbandoned();
+    const std::vector<qint32> values{pwm1, pwm2, pwm3};
     for (int i = 0; i < PwmChannels; ++i)
         checkOutput(values[i], PwmMax, QStringLiteral("PWM 出力"), i + 1);
-    writeEach(PwmHoldingFirst, values.data(), PwmChannels);
+    co_await writeEach(PwmHoldingFirst, values);
 }
 
 QVariant ModbusZD6152::GetDi(qint32 channel)
@@ -220,6 +230,12 @@ QVariant ModbusZD6152::GetPwm(qint32 channel)
     return qint32(status().pwm[index]);
 }
 
+void ModbusZD6152::refuseWhenAbandoned() const
+{
+    if (scope_.abandoned())
+        throw callAbandoned(unit());
+}
+
 QDeadlineTimer ModbusZD6152::startCall() const
 {
     if (timeoutMs_ <= 0)
@@ -236,18 +252,19 @@ QDeadlineTimer ModbusZD6152::startCall() const
     return QDeadlineTimer(timeoutMs_, Qt::PreciseTimer);
 }
 
-QModbusTcpClient &ModbusZD6152::link(const QDeadlineTimer &deadline)
+QCoro::Task<QModbusTcpClient *> ModbusZD6152::link(QDeadlineTimer deadline)
 {
     if (client_ && client_->state() == QModbusDevice::ConnectedState)
-        return *client_;
+        co_return client_.get();
     closeLink();
     std::optional<Failure> failure;
-    for (const QHostAddress &address : lookUp(deadline)) {
+    const QList<QHostAddress> addresses = co_await lookUp(deadline);
+    for (const QHostAddress &address : addresses) {
         try {
-            client_ = connectTo(address, deadline);
-            return *client_;
+            client_ = co_await connectTo(address, deadline);
+            co_return client_.get();
         } catch (const Failure &refused) {
-            // The next address may answer; a time-out or the program's end stops at once.
+            // The next address may answer; after a time-out or abandonment each try fails at once.
             failure = refused;
         }
     }
@@ -256,17 +273,17 @@ QModbusTcpClient &ModbusZD6152::link(const QDeadlineTimer &deadline)
 
 // The addresses to try, in order: the host itself when it is an address, otherwise what the
 // resolver answers.
-QList<QHostAddress> ModbusZD6152::lookUp(const QDeadlineTimer &deadline)
+QCoro::Task<QList<QHostAddress>> ModbusZD6152::lookUp(QDeadlineTimer deadline)
 {
     if (const QHostAddress address(host_); !address.isNull())
-        return {address};
+        co_return QList<QHostAddress>{address};
     std::optional<HostAddresses> answer;
-    CallWait wait(deadline);
+    CallWait wait(scope_, deadline);
     resolver_->lookup(host_, wait.context(), [&answer, &wait](const HostAddresses &result) {
         answer = result;
         wait.wake();
     });
-    switch (wait.until([&answer] { return answer.has_value(); })) {
+    switch (co_await wait.until([&answer] { return answer.has_value(); })) {
     case CallWait::Result::Done:
         break;
     case CallWait::Result::TimedOut:
@@ -276,11 +293,11 @@ QList<QHostAddress> ModbusZD6152::lookUp(const QDeadlineTimer &deadline)
     }
     if (answer->addresses.isEmpty())
         throw hostNotFound(host_, answer->error);
-    return answer->addresses;
+    co_return answer->addresses;
 }
 
-std::unique_ptr<QModbusTcpClient> ModbusZD6152::connectTo(const QHostAddress &address,
-                                                          const QDeadlineTimer &deadline)
+QCoro::Task<std::unique_ptr<QModbusTcpClient>> ModbusZD6152::connectTo(QHostAddress address,
+                                                                       QDeadlineTimer deadline)
 {
     auto client = std::make_unique<QModbusTcpClient>();
     const bool ipv6 = address.protocol() == QAbstractSocket::IPv6Protocol;
@@ -292,13 +309,13 @@ std::unique_ptr<QModbusTcpClient> ModbusZD6152::connectTo(const QHostAddress &ad
     client->setTimeout(INT_MAX);
     if (!client->connectDevice())
         throw connectFailed(unit(), client->errorString());
-    CallWait wait(deadline);
+    CallWait wait(scope_, deadline);
     wait.wakeOn(client.get(), &QModbusDevice::stateChanged);
     const auto settled = [&client] {
         return client->state() == QModbusDevice::ConnectedState ||
                client->state() == QModbusDevice::UnconnectedState;
     };
-    switch (wait.until(settled)) {
+    switch (co_await wait.until(settled)) {
     case CallWait::Result::Done:
         break;
     case CallWait::Result::TimedOut:
@@ -307,7 +324,7 @@ std::unique_ptr<QModbusTcpClient> ModbusZD6152::connectTo(const QHostAddress &ad
         throw callAbandoned(unit());
     }
     if (client->state() == QModbusDevice::ConnectedState)
-        return client;
+        co_return client;
     const auto *socket = qobject_cast<const QAbstractSocket *>(client->device());
     if (socket && socket->error() == QAbstractSocket::ConnectionRefusedError)
         throw connectRefused(unit());
@@ -348,13 +365,13 @@ ModbusZD6152::Sent ModbusZD6152::send(QModbusTcpClient &client, const QModbusReq
     return sent;
 }
 
-QModbusResponse ModbusZD6152::await(Sent sent, const QModbusRequest &request,
-                                    const QDeadlineTimer &deadline)
+QCoro::Task<QModbusResponse> ModbusZD6152::await(Sent sent, QModbusRequest request,
+                                                 QDeadlineTimer deadline)
 {
     QModbusReply *reply = sent.reply.get();
-    CallWait wait(deadline);
+    CallWait wait(scope_, deadline);
     wait.wakeOn(reply, &QModbusReply::finished);
-    const CallWait::Result waited = wait.until([reply] { return reply->isFinished(); });
+    const CallWait::Result waited = co_await wait.until([reply] { return reply->isFinished(); });
     // What became of the exchange; every way out below reports it once.
     Exchange::Outcome outcome = Exchange::Outcome::LinkFailed;
     const auto reported = qScopeGuard([&] { report(sent, request, outcome); });
@@ -396,7 +413,7 @@ QModbusResponse ModbusZD6152::await(Sent sent, const QModbusRequest &request,
         failLink(badReply(unit(), QStringLiteral("関数コード 0x%1 への応答の関数コードが 0x%2 です")
                                       .arg(int(request.functionCode()), 2, 16, QChar(u'0'))
                                       .arg(int(response.functionCode()), 2, 16, QChar(u'0'))));
-    return response;
+    co_return response;
 }
 
 void ModbusZD6152::report(const Sent &sent, const QModbusRequest &request,
@@ -431,24 +448,24 @@ void ModbusZD6152::report(const Sent &sent, const QModbusRequest &request,
     observer_(exchange);
 }
 
-QModbusResponse ModbusZD6152::exchange(const QModbusRequest &request,
-                                       const QDeadlineTimer &deadline)
+QCoro::Task<QModbusResponse> ModbusZD6152::exchange(QModbusRequest request, QDeadlineTimer deadline)
 {
-    return await(send(link(deadline), request), request, deadline);
+    QModbusTcpClient *client = co_await link(deadline);
+    co_return co_await await(send(*client, request), request, deadline);
 }
 
 // One write request per channel that is not -1; nothing is sent when all of them are.
-void ModbusZD6152::writeEach(int firstAddress, const qint32 *values, int count)
+QCoro::Task<> ModbusZD6152::writeEach(int firstAddress, std::vector<qint32> values)
 {
-    if (std::all_of(values, values + count, [](qint32 value) { return value == -1; }))
-        return;
+    if (std::ranges::all_of(values, [](qint32 value) { return value == -1; }))
+        co_return;
     const QDeadlineTimer deadline = startCall();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < int(values.size()); ++i) {
         if (values[i] == -1)
             continue;
         const QModbusRequest request(QModbusPdu::WriteSingleRegister, quint16(firstAddress + i),
                                      quint16(values[i]));
-        if (exchange(request, deadline).data() != request.data())
+        if ((co_await exchange(request, deadline)).data() != request.data())
             failLink(badReply(unit(), QStringLiteral("書き込みの応答が要求と一致しません")));
     }
 }
@@ -459,26 +476,30 @@ void ModbusZD6152::failLink(const Failure &failure)
     throw failure;
 }
 
-QString ModbusZD6152::identification(int object)
+QCoro::Task<QVariant> ModbusZD6152::identification(int object)
 {
+    refuseWhenAbandoned();
     if (!identification_)
-        readIdentification(startCall());
-    return (*identification_)[object];
+        co_await readIdentification(startCall());
+    co_return (*identification_)[object];
 }
 
 // Up to three rounds of the basic stream, until every object has come; the first round may
-// already be on its way, sent with the status request.
-void ModbusZD6152::readIdentification(const QDeadlineTimer &deadline)
+// already be on its way, sent with the status request. Another call may close the link while
+// this one waits; then the rounds cannot go on.
+QCoro::Task<> ModbusZD6152::readIdentification(QDeadlineTimer deadline)
 {
-    QModbusTcpClient &client = link(deadline);
+    const QPointer<QModbusTcpClient> client = co_await link(deadline);
     DeviceIdObjects objects;
     std::array<bool, DeviceId::ObjectCount> seen{};
     quint8 next = 0;
     for (int round = 0; round < DeviceId::ObjectCount; ++round) {
         const QModbusRequest request = identificationRequest(next);
+        if (!client)
+            throw linkLost(unit(), QStringLiteral("別の呼び出しが接続を閉じました"));
         Sent sent = round == 0 && pendingIdentification_.reply ? std::move(pendingIdentification_)
-                                                               : send(client, request);
-        const QModbusResponse response = await(std::move(sent), request, deadline);
+                                                               : send(*client, request);
+        const QModbusResponse response = co_await await(std::move(sent), request, deadline);
         const DeviceIdReply parsed = parseDeviceIdResponse(
             QByteArray(1, char(response.functionCode())) + response.data(), DeviceId::BasicStream);
         if (parsed.kind != DeviceIdReply::Kind::Objects)

@@ -4,10 +4,13 @@
 // The device component over Modbus/TCP (docs/protocol.md has the unit's map), on Qt's
 // asynchronous Modbus/TCP client.
 //
-// Every call is synchronous for its caller, but while it waits for the unit it runs a local
-// event loop (CallWait), so the window stays live. TimeOut, counted from the start of a call,
-// bounds all of it: the name lookup, the connect (across every address of the name) and every
-// exchange the call makes. A call that runs out fails with TimedOut and says what ran out.
+// The calls that talk to the unit are coroutines. Each wait for the unit (CallWait, in the
+// component's own CallScope) suspends the call, and the thread's event loop runs on meanwhile.
+// TimeOut, counted from the start of a call, bounds all of it: the name lookup, the connect
+// (across every address of the name) and every exchange the call makes. A call that runs out
+// fails with TimedOut and says what ran out. The destructor first abandons the scope: every
+// suspended call resumes at once and fails as abandoned before any member goes, and so does
+// any call started after that.
 //
 // GetStatus reads the whole status image in one request, and every channel read is served
 // from that snapshot without a request. The identification texts are read once per
@@ -21,8 +24,9 @@
 // closed, and the next call opens a fresh one; a late reply never answers a later request.
 // A TimeOut of zero or less is kept and read back as put, but every call that would talk to
 // the unit then fails at once with InvalidArgument. Bad arguments fail with InvalidArgument
-// before anything is sent. Failure numbers are in devicefailure.h.
+// before anything is sent. Failure numbers are in failurenumbers.h.
 
+#include "callwait.h"
 #include "deviceid.h"
 #include "exchange.h"
 #include "failure.h"
@@ -35,6 +39,7 @@
 #include <optional>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <vector>
 
 class QModbusReply;
 class QModbusRequest;
@@ -55,18 +60,18 @@ public:
     ModbusZD6152(const ModbusZD6152 &) = delete;
     ModbusZD6152 &operator=(const ModbusZD6152 &) = delete;
 
-    QVariant DevInfo1() override;
-    QVariant DevInfo2() override;
-    QVariant DevInfo3() override;
+    QCoro::Task<QVariant> DevInfo1() override;
+    QCoro::Task<QVariant> DevInfo2() override;
+    QCoro::Task<QVariant> DevInfo3() override;
     void HostIP(const QString &host) override;
     void HostPort(qint32 port) override;
     void TimeOut(qint32 milliseconds) override;
     QVariant TimeOut() override;
-    void Connect() override;
-    void GetStatus() override;
-    void SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4) override;
-    void SetAout(qint32 aout1, qint32 aout2) override;
-    void SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3) override;
+    QCoro::Task<> Connect() override;
+    QCoro::Task<> GetStatus() override;
+    QCoro::Task<> SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4) override;
+    QCoro::Task<> SetAout(qint32 aout1, qint32 aout2) override;
+    QCoro::Task<> SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3) override;
     QVariant GetDi(qint32 channel) override;
     QVariant GetDiCnt(qint32 channel) override;
     QVariant GetDo(qint32 channel) override;
@@ -86,25 +91,29 @@ private:
         qint64 startedNs = 0;
     };
 
+    // Fails a call that starts once the component is being destroyed.
+    void refuseWhenAbandoned() const;
     // The deadline of a call that talks to the unit, from now; checks the settings first.
     QDeadlineTimer startCall() const;
-    QModbusTcpClient &link(const QDeadlineTimer &deadline);
-    QList<QHostAddress> lookUp(const QDeadlineTimer &deadline);
-    std::unique_ptr<QModbusTcpClient> connectTo(const QHostAddress &address,
-                                                const QDeadlineTimer &deadline);
+    QCoro::Task<QModbusTcpClient *> link(QDeadlineTimer deadline);
+    QCoro::Task<QList<QHostAddress>> lookUp(QDeadlineTimer deadline);
+    QCoro::Task<std::unique_ptr<QModbusTcpClient>> connectTo(QHostAddress address,
+                                                             QDeadlineTimer deadline);
     void closeLink();
     void forgetUnit();
     Sent send(QModbusTcpClient &client, const QModbusRequest &request);
-    QModbusResponse await(Sent sent, const QModbusRequest &request, const QDeadlineTimer &deadline);
+    QCoro::Task<QModbusResponse> await(Sent sent, QModbusRequest request, QDeadlineTimer deadline);
     void report(const Sent &sent, const QModbusRequest &request, Exchange::Outcome outcome) const;
-    QModbusResponse exchange(const QModbusRequest &request, const QDeadlineTimer &deadline);
-    void writeEach(int firstAddress, const qint32 *values, int count);
+    QCoro::Task<QModbusResponse> exchange(QModbusRequest request, QDeadlineTimer deadline);
+    QCoro::Task<> writeEach(int firstAddress, std::vector<qint32> values);
     [[noreturn]] void failLink(const Failure &failure);
-    QString identification(int object);
-    void readIdentification(const QDeadlineTimer &deadline);
+    QCoro::Task<QVariant> identification(int object);
+    QCoro::Task<> readIdentification(QDeadlineTimer deadline);
     const StatusImage &status() const;
     QString unit() const;
 
+    // The waits of the calls under way; the destructor abandons them first.
+    CallScope scope_;
     std::unique_ptr<HostResolver> resolver_;
     QString host_;
     qint32 port_ = DefaultPort;

@@ -121,8 +121,11 @@ void frmAbout::StartSysInfo()
 {
     if (::StartSysInfo(keyStore_))
         return;
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(AppInfo::Title),
-                    QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("msgSysInfo"));
-    box.exec();
+    // Window-modal over this dialog; the press returns at once and the box frees itself.
+    auto *box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(AppInfo::Title),
+                                QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("msgSysInfo"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

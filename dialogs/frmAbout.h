@@ -2,9 +2,11 @@
 #pragma once
 
 // The About dialog: the application's title, version and notice, and a button that starts the
-// system information tool. The caller creates it, shows it with exec() and deletes it; OK, Esc
-// and the close box all end the modal show. Give the main window as parent, so the dialog has
-// no taskbar button of its own.
+// system information tool. The caller creates it, shows it with open() (window-modal, no nested
+// event loop) and goes on from its finished signal; Qt::WA_DeleteOnClose, or deleteLater once
+// finished, frees it. OK, Esc and the close box all end the show. Give the main window as parent,
+// so the dialog has no taskbar button of its own. When the tool cannot be started, a message box
+// opens over the dialog the same way and frees itself when closed.
 
 #include <array>
 #include <QDialog>

@@ -23,10 +23,10 @@ QString textOf(const QVariant &value, const char *name)
 }
 } // namespace
 
-QString readConnectLine(ZD6152 &component)
+QCoro::Task<QString> readConnectLine(ZD6152 &component)
 {
-    const QString devInfo1 = textOf(component.DevInfo1(), "DevInfo1");
-    const QString devInfo2 = textOf(component.DevInfo2(), "DevInfo2");
-    const QString devInfo3 = textOf(component.DevInfo3(), "DevInfo3");
-    return connectLine(devInfo1, devInfo2, devInfo3);
+    const QString devInfo1 = textOf(co_await component.DevInfo1(), "DevInfo1");
+    const QString devInfo2 = textOf(co_await component.DevInfo2(), "DevInfo2");
+    const QString devInfo3 = textOf(co_await component.DevInfo3(), "DevInfo3");
+    co_return connectLine(devInfo1, devInfo2, devInfo3);
 }

@@ -8,7 +8,10 @@
 #include "eventbox.h"
 #include "eventsocket.h"
 #include "failure.h"
+#include "dialogfinished.h"
+#include "failurenumbers.h"
 #include "frmAbout.h"
+#include "frmSetEnv.h"
 #include "views.h"
 
 #include <optional>
@@ -24,7 +27,7 @@ frmMain::frmMain(std::unique_ptr<ZD6152> component, KeyStore &keyStore,
                  std::function<void()> endProgram, QWidget *parent)
     : QMainWindow(parent), ZD61521(std::move(component)), keyStore_(keyStore),
       endProgram_(std::move(endProgram)), Winsock1(new EventSocket(this)),
-      tmrDateGet(new QTimer(this))
+      tmrDateGet(new QTimer(this)), commands_([this] { emit commandsEnded(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     Winsock1->setObjectName(QStringLiteral("Winsock1"));
@@ -54,8 +57,21 @@ frmMain::frmMain(std::unique_ptr<ZD6152> component, KeyStore &keyStore,
     }
 }
 
-frmMain::~frmMain() = default;
+// The handlers still under way end before anything of the window goes: an open dialog is
+// closed as by Cancel, and the call waiting for the unit fails as abandoned.
+frmMain::~frmMain()
+{
+    ending_ = true;
+    tmrDateGet->stop();
+    commands_.clear();
+    for (QDialog *dialog : {static_cast<QDialog *>(settingsDialog_), static_cast<QDialog *>(about_)})
+        if (dialog)
+            dialog->reject();
+    ZD61521.reset();
+}
 
+// The start-up routine's modal showing: this loop is the UI thread's one event loop while the
+// window runs, and every handler runs in it.
 void frmMain::showModal()
 {
     setWindowModality(Qt::ApplicationModal);
@@ -75,8 +91,8 @@ void frmMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
 }
 
-// The close box closes the window and nothing else; showModal then returns, once a command
-// under way has finished. Commands still waiting are dropped.
+// The close box closes the window and nothing else; showModal then returns at once. Commands
+// still waiting are dropped, and the one under way ends when the window goes.
 void frmMain::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
@@ -130,9 +146,18 @@ void frmMain::showStatus(const QString &text)
     sbrPanel1->setText(text);
 }
 
-// Ends the program at once, also while a command waits for the unit: leaving every event loop
-// abandons the call under way. Polling stops and waiting commands are dropped first, so
-// nothing else runs while it winds down.
+void frmMain::showFailure(const Failure &failure)
+{
+    QString line = errorLine(failure);
+    if (FailureNumber::isLinkFailure(failure.number()))
+        if (const int dropped = commands_.dropStale(); dropped > 0)
+            line += QStringLiteral("　待機中の操作 %1 件を取り消しました").arg(dropped);
+    showStatus(line);
+}
+
+// Ends the program at once, also while a command waits for the unit: the event loop ends, and
+// the window, as it goes, abandons the call under way. Polling stops and waiting commands are
+// dropped first, so nothing else runs while it winds down.
 void frmMain::mnuFileEnd_Click()
 {
     tmrDateGet->stop();
@@ -140,12 +165,17 @@ void frmMain::mnuFileEnd_Click()
     endProgram_();
 }
 
-// The keyboard focus comes back to the main window when the dialog closes.
-void frmMain::mnuHelpAbout_Click()
+// About is modal to the main window and the handler goes on when it closes; nothing else waits
+// for it. The keyboard focus then comes back to the main window.
+QCoro::Task<> frmMain::mnuHelpAbout_Click()
 {
-    frmAbout about(keyStore_, this);
-    about.exec();
-    activateWindow();
+    about_ = new frmAbout(keyStore_, this);
+    frmAbout &about = *about_;
+    about.open();
+    co_await DialogFinished(about);
+    about.deleteLater();
+    if (!ending_)
+        activateWindow();
 }
 
 // Each datagram's text replaces the whole content of the event box.

@@ -9,12 +9,16 @@
 // frmMain_layout.cpp), the status refresh and polling (frmMain_refresh.cpp), the output
 // commands (frmMain_output.cpp) and the settings change (frmMain_settings.cpp).
 //
-// The handlers call the component synchronously, in the order their routines give. While a
-// call waits for the unit the event loop runs, so the window repaints, the event box shows
-// every datagram and the menus act. The commands that talk to the unit (状態取得, the relay
-// buttons, a slider's completed move, Setup > Environment) run one at a time through
-// commands_: one given while another is under way runs after it, and a polling tick that
-// falls due then is skipped. File > Exit ends the program even with a call pending.
+// Nothing waits on the UI thread, and no handler runs a nested event loop. A widget's handler
+// takes the operator's action (which control, which value) and returns at once; the work that
+// talks to the unit is a coroutine that co_awaits each component call, in the order its
+// routine gives, while the thread's one event loop goes on running the window. Those commands
+// (状態取得, the relay buttons, a slider's completed move, Setup > Environment) run one at a
+// time through commands_, which keeps at most one waiting command per target. A polling tick
+// that falls due while one runs is skipped. Dialogs are opened, not executed: About and the
+// settings dialog hold nothing while they are open. File > Exit ends the program even with a
+// call pending; destroying the window ends the call under way and every handler still
+// waiting, before anything of the window goes.
 
 #include "channelsample.h"
 #include "commandqueue.h"
@@ -24,15 +28,20 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <QCoroTask>
 #include <QMainWindow>
+#include <QPointer>
 
+class EventBox;
 class EventSocket;
+class Failure;
+class frmAbout;
+class frmSetEnv;
 class KeyStore;
 class QAction;
 class QEventLoop;
 class QLabel;
 class QLineEdit;
-class EventBox;
 class QPushButton;
 class QSlider;
 class QTimer;
@@ -57,6 +66,9 @@ public:
     void startDataLog(const QString &path);
     // One exchange with the unit, as the device component reports it, for the traffic view.
     void recordExchange(const Exchange &exchange);
+    // Whether a command is under way or waiting to talk to the unit; commandsEnded() says
+    // when the last one has ended.
+    bool commandPending() const { return commands_.busy(); }
 
 signals:
     // After each status refresh: the 25 values read and when GetStatus returned; or, for a
@@ -65,6 +77,7 @@ signals:
     void refreshFailed(const QDateTime &time);
     // Each event datagram the event box shows.
     void eventShown(const QDateTime &time, const QString &text);
+    void commandsEnded();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -80,15 +93,18 @@ private:
     void Form_Load();
     void OpenEventSocket();
     void showStatus(const QString &text);
+    // The error line of a failed call. When the unit did not answer or the link failed, the
+    // commands waiting behind the call are dropped, and the line says how many.
+    void showFailure(const Failure &failure);
     void mnuFileEnd_Click();
-    void mnuHelpAbout_Click();
+    QCoro::Task<> mnuHelpAbout_Click();
     void Winsock1_DataArrival();
 
     // Status refresh and polling.
     void connectRefresh();
-    void RefreshStatus(qint16 SetSliders);
+    QCoro::Task<> RefreshStatus(qint16 SetSliders);
     void cmdGet_Click();
-    void ManualRefresh();
+    QCoro::Task<> ManualRefresh();
     void tmrDateGet_Timer();
     void mnuSetupTimer_Click();
     void StartPolling();
@@ -97,16 +113,16 @@ private:
     void connectOutputs();
     void cmdDoOn_Click(int Index);
     void cmdDoOff_Click(int Index);
-    void SetRelay(int Index, qint32 command);
+    QCoro::Task<> SetRelay(int Index, qint32 command);
     void Slider_Scroll(int Index);
     void Slider_Change(int Index);
-    void SendOutput(int Index, qint32 position);
+    QCoro::Task<> SendOutput(int Index, qint32 position);
 
     // Settings change.
     void connectSettings();
     void mnuSetupEnv_Click();
-    void ChangeSettings();
-    void ConnectDevice();
+    QCoro::Task<> ChangeSettings();
+    QCoro::Task<> ConnectDevice();
 
     std::unique_ptr<ZD6152> ZD61521;
     KeyStore &keyStore_;
@@ -124,6 +140,8 @@ private:
     std::array<QPushButton *, ZD6152::DoChannels> cmdDoOn;
     std::array<QPushButton *, ZD6152::DoChannels> cmdDoOff;
     QPushButton *cmdGet;
+    // Takes the keyboard focus while 状態取得 is disabled: a key pressed there commands nothing.
+    QWidget *focusSink_;
     // Slider[0] is Slider1 ... Slider[4] is Slider5; Text[i] is the number box of Slider[i].
     std::array<QSlider *, ZD6152::OutputChannels> Slider;
     std::array<QLineEdit *, ZD6152::OutputChannels> Text;
@@ -136,6 +154,9 @@ private:
     QAction *mnuHelpAbout;
 
     CommandQueue commands_;
+    QPointer<frmAbout> about_;
+    QPointer<frmSetEnv> settingsDialog_;
     bool loaded_ = false;
+    bool ending_ = false;
     QEventLoop *modalLoop_ = nullptr;
 };

@@ -159,6 +159,8 @@ void frmMain::buildControls()
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
+    // The client area takes no focus of the operator's own; only a refresh gives it the focus.
+    focusSink_ = client;
     client->setFixedSize(
         twipsRect(*this, 0, 0, twips::clientWidth, twips::clientHeight - twips::statusBarHeight)
             .size());

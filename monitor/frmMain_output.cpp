@@ -6,6 +6,7 @@
 #include "busypointer.h"
 #include "conversion.h"
 #include "failure.h"
+#include "sliderposition.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,32 +31,33 @@ void frmMain::connectOutputs()
     }
 }
 
+// A click while a command for the same relay waits replaces that command.
 void frmMain::cmdDoOn_Click(int Index)
 {
-    commands_.run([this, Index] { SetRelay(Index, 1); });
+    commands_.run({CommandQueue::Target::Relay, Index}, [this, Index] { return SetRelay(Index, 1); });
 }
 
 void frmMain::cmdDoOff_Click(int Index)
 {
-    commands_.run([this, Index] { SetRelay(Index, 0); });
+    commands_.run({CommandQueue::Target::Relay, Index}, [this, Index] { return SetRelay(Index, 0); });
 }
 
 // Sends the one relay's command with -1 (unchanged) for the other three, then reads all four
 // relays back into their labels. A failure ends the command at that point: labels written so
 // far keep their new texts, and the status line shows the error line. A command that succeeds
 // leaves the status line as it was.
-void frmMain::SetRelay(int Index, qint32 command)
+QCoro::Task<> frmMain::SetRelay(int Index, qint32 command)
 {
     const BusyPointer busy;
     try {
         std::array<qint32, ZD6152::DoChannels> relays;
         for (int i = 0; i < ZD6152::DoChannels; ++i)
             relays[i] = i == Index ? command : -1;
-        ZD61521->SetDo(relays[0], relays[1], relays[2], relays[3]);
+        co_await ZD61521->SetDo(relays[0], relays[1], relays[2], relays[3]);
         for (int i = 0; i < ZD6152::DoChannels; ++i)
             lblDoVal[i]->setText(stateText(toInt32(ZD61521->GetDo(i + 1))));
     } catch (const Failure &failure) {
-        showStatus(errorLine(failure));
+        showFailure(failure);
     }
 }
 
@@ -64,29 +66,37 @@ void frmMain::Slider_Scroll(int Index)
     Text[Index]->setText(decimalText(Slider[Index]->sliderPosition()));
 }
 
-// One command once a move is complete, carrying the position the slider had then, so that
-// each completed move is sent even when it waits behind another command.
+// One command once a move is complete, carrying the position the slider had then. A newer
+// move of the same slider, given while its command still waits, replaces that command.
 void frmMain::Slider_Change(int Index)
 {
     const qint32 position = Slider[Index]->value();
-    commands_.run([this, Index, position] { SendOutput(Index, position); });
+    commands_.run({CommandQueue::Target::Output, Index},
+                  [this, Index, position] { return SendOutput(Index, position); });
 }
 
-// The slider's channel value and -1 for the other channels of its kind. A failed command shows
-// the error line; it never ends the program.
-void frmMain::SendOutput(int Index, qint32 position)
+// The slider's channel value and -1 for the other channels of its kind. A refresh that ran
+// while the command waited may have put the unit's earlier value into the slider and its box:
+// both show the position being sent again, unless the operator is dragging the slider. A
+// failed command shows the error line; it never ends the program.
+QCoro::Task<> frmMain::SendOutput(int Index, qint32 position)
 {
+    if (!Slider[Index]->isSliderDown()) {
+        moveSliderQuietly(*Slider[Index], position);
+        if (const QString shown = decimalText(position); Text[Index]->text() != shown)
+            Text[Index]->setText(shown);
+    }
     try {
         if (Index < ZD6152::AoutChannels) {
             std::array<qint32, ZD6152::AoutChannels> aout{-1, -1};
             aout[Index] = position;
-            ZD61521->SetAout(aout[0], aout[1]);
+            co_await ZD61521->SetAout(aout[0], aout[1]);
         } else {
             std::array<qint32, ZD6152::PwmChannels> pwm{-1, -1, -1};
             pwm[Index - ZD6152::AoutChannels] = position;
-            ZD61521->SetPwm(pwm[0], pwm[1], pwm[2]);
+            co_await ZD61521->SetPwm(pwm[0], pwm[1], pwm[2]);
         }
     } catch (const Failure &failure) {
-        showStatus(errorLine(failure));
+        showFailure(failure);
     }
 }

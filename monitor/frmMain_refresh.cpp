@@ -31,7 +31,7 @@ void frmMain::connectRefresh()
 // as its value has been read. Only SetSliders == 1 also moves the sliders to the output values
 // read. The first failure ends the refresh: what was written stays, the rest keeps its old
 // text, and the status line shows the error line.
-void frmMain::RefreshStatus(qint16 SetSliders)
+QCoro::Task<> frmMain::RefreshStatus(qint16 SetSliders)
 {
     const BusyPointer busy;
     ChannelSample sample;
@@ -41,9 +41,9 @@ void frmMain::RefreshStatus(qint16 SetSliders)
         return sample.values[group.first + i] = toInt32(value);
     };
     try {
-        ZD61521->GetStatus();
+        co_await ZD61521->GetStatus();
         sample.time = QDateTime::currentDateTime();
-        showStatus(readConnectLine(*ZD61521));
+        showStatus(co_await readConnectLine(*ZD61521));
         for (int i = 0; i < ZD6152::DiChannels; ++i)
             lblDiVal[i]->setText(stateText(take(Channels::di, i, ZD61521->GetDi(i + 1))));
         for (int i = 0; i < ZD6152::DiChannels; ++i)
@@ -63,7 +63,7 @@ void frmMain::RefreshStatus(qint16 SetSliders)
             for (int i = 0; i < ZD6152::OutputChannels; ++i)
                 moveSliderQuietly(*Slider[i], textToInt32(Text[i]->text()));
     } catch (const Failure &failure) {
-        showStatus(errorLine(failure));
+        showFailure(failure);
         // A slider that refuses its value fails the refresh after every value was read; the
         // views have the sample then, and no gap.
         if (!allRead)
@@ -71,31 +71,36 @@ void frmMain::RefreshStatus(qint16 SetSliders)
     }
 }
 
+// A click while a refresh already waits merges with it.
 void frmMain::cmdGet_Click()
 {
-    commands_.run([this] { ManualRefresh(); });
+    commands_.run({CommandQueue::Target::Refresh}, [this] { return ManualRefresh(); });
 }
 
 // The manual refresh. The button is disabled while it runs, so a second click cannot start a
-// second refresh; the keyboard focus, which leaves a disabled button, comes back to it.
-void frmMain::ManualRefresh()
+// second refresh. A disabled button loses the keyboard focus, which Qt would hand to the next
+// control, a relay button: it goes to the client area instead, where a key commands nothing,
+// and comes back to the button at the end unless the operator has moved it meanwhile.
+QCoro::Task<> frmMain::ManualRefresh()
 {
     const bool hadFocus = cmdGet->hasFocus();
+    if (hadFocus)
+        focusSink_->setFocus(Qt::OtherFocusReason);
     cmdGet->setEnabled(false);
     {
         const BusyPointer busy;
-        RefreshStatus(1);
+        co_await RefreshStatus(1);
     }
     cmdGet->setEnabled(true);
-    if (hadFocus)
-        cmdGet->setFocus();
+    if (hadFocus && focusSink_->hasFocus())
+        cmdGet->setFocus(Qt::OtherFocusReason);
 }
 
 // A tick that falls due while a command is under way is skipped, never queued.
 void frmMain::tmrDateGet_Timer()
 {
     if (!commands_.busy())
-        commands_.run([this] { RefreshStatus(0); });
+        commands_.run({CommandQueue::Target::Refresh}, [this] { return RefreshStatus(0); });
 }
 
 // The menu has already reversed the check mark. The first polled refresh comes one period

@@ -6,11 +6,13 @@
 #include "basZD6152_sample01.h"
 #include "connectline.h"
 #include "conversion.h"
+#include "dialogfinished.h"
 #include "eventsocket.h"
 #include "failure.h"
 #include "frmSetEnv.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QTimer>
 
 void frmMain::connectSettings()
@@ -18,12 +20,14 @@ void frmMain::connectSettings()
     connect(mnuSetupEnv, &QAction::triggered, this, &frmMain::mnuSetupEnv_Click);
 }
 
+// A second choice while a settings change waits merges with it.
 void frmMain::mnuSetupEnv_Click()
 {
-    commands_.run([this] { ChangeSettings(); });
+    commands_.run({CommandQueue::Target::Settings}, [this] { return ChangeSettings(); });
 }
 
-// Polling pauses while the dialog is open. On OK the new settings are stored, the new timeout
+// Polling pauses while the dialog is open; the dialog is modal to the main window and holds
+// nothing else. On OK the new settings are stored, the new timeout
 // goes to the component, the event socket is opened again and the component is connected to
 // the unit. The dialog is unloaded after OK and Cancel alike, and polling resumes if it was on.
 //
@@ -37,20 +41,28 @@ void frmMain::mnuSetupEnv_Click()
 // - HostIP, HostPort, Connect or an identification read: the socket is bound to the new port,
 //   and no connect line is written;
 // - an interval that gives no valid period: polling stays off with its check mark cleared.
-void frmMain::ChangeSettings()
+//
+// When the window goes while the dialog is open, the dialog is closed as by Cancel and
+// nothing more happens.
+QCoro::Task<> frmMain::ChangeSettings()
 {
     const bool polling = mnuSetupTimer->isChecked();
     mnuSetupTimer->setChecked(false);
     tmrDateGet->stop();
 
     try {
-        frmSetEnv dialog;
+        settingsDialog_ = new frmSetEnv({}, this);
+        frmSetEnv &dialog = *settingsDialog_;
+        const auto unload = qScopeGuard([&dialog] { dialog.deleteLater(); });
         dialog.mHostIP = gHostIP;
         dialog.mRemotePort = gRemotePort;
         dialog.mInterval = gInterval;
         dialog.mTimeOut = toInt32(ZD61521->TimeOut());
         dialog.mEvtRcvPort = gEvtRcvPort;
-        dialog.exec();
+        dialog.open();
+        co_await DialogFinished(dialog);
+        if (ending_)
+            co_return;
         activateWindow();
         if (dialog.mFlgStatus) {
             gHostIP = dialog.mHostIP;
@@ -60,10 +72,10 @@ void frmMain::ChangeSettings()
             gEvtRcvPort = dialog.mEvtRcvPort;
             Winsock1->Close();
             OpenEventSocket();
-            ConnectDevice();
+            co_await ConnectDevice();
         }
     } catch (const Failure &failure) {
-        showStatus(errorLine(failure));
+        showFailure(failure);
     }
 
     if (polling) {
@@ -72,10 +84,10 @@ void frmMain::ChangeSettings()
     }
 }
 
-void frmMain::ConnectDevice()
+QCoro::Task<> frmMain::ConnectDevice()
 {
     ZD61521->HostIP(gHostIP);
     ZD61521->HostPort(gRemotePort);
-    ZD61521->Connect();
-    showStatus(readConnectLine(*ZD61521));
+    co_await ZD61521->Connect();
+    showStatus(co_await readConnectLine(*ZD61521));
 }

@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <utility>
 
-frmSetEnv::frmSetEnv(std::function<void()> beep)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+frmSetEnv::frmSetEnv(std::function<void()> beep, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       beep_(beep ? std::move(beep) : std::function<void()>(&QApplication::beep))
 {
     setObjectName(QStringLiteral("frmSetEnv"));

@@ -18,8 +18,9 @@ class frmSetEnv final : public QDialog
     Q_OBJECT
 
 public:
-    // beep sounds the standard beep when a box fails the test; tests pass their own.
-    explicit frmSetEnv(std::function<void()> beep = {});
+    // beep sounds the standard beep when a box fails the test; tests pass their own. A dialog
+    // with a parent window is freed with it.
+    explicit frmSetEnv(std::function<void()> beep = {}, QWidget *parent = nullptr);
 
     QString mHostIP;
     qint32 mRemotePort = 0;

@@ -3,17 +3,16 @@
 
 #include "datalog.h"
 #include "failure.h"
+#include "savedialog.h"
 #include "traffichistory.h"
 #include "trafficline.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -137,13 +136,6 @@ void TrafficWindow::copy()
 
 void TrafficWindow::chooseFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), {},
-                                                      QStringLiteral("テキスト (*.txt)"));
-    if (path.isEmpty())
-        return;
-    try {
-        saveText(path);
-    } catch (const Failure &failure) {
-        QMessageBox::warning(this, QStringLiteral("保存"), errorLine(failure));
-    }
+    openSaveDialogAndWarn(this, QStringLiteral("保存"), QStringLiteral("テキスト (*.txt)"),
+                          [this](const QString &path) { saveText(path); });
 }

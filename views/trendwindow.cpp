@@ -5,17 +5,16 @@
 #include "datalog.h"
 #include "failure.h"
 #include "fonts.h"
+#include "savedialog.h"
 #include "trendbuffer.h"
 #include "trendchartview.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
@@ -300,31 +299,12 @@ void TrendWindow::savePng(const QString &path)
 
 void TrendWindow::chooseCsvFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV保存"), {},
-                                                      QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty())
-        return;
-    try {
-        saveCsv(path);
-    } catch (const Failure &failure) {
-        showFailure(QStringLiteral("CSV保存"), errorLine(failure));
-    }
+    openSaveDialogAndWarn(this, QStringLiteral("CSV保存"), QStringLiteral("CSV (*.csv)"),
+                          [this](const QString &path) { saveCsv(path); });
 }
 
 void TrendWindow::choosePngFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("画像保存"), {},
-                                                      QStringLiteral("PNG (*.png)"));
-    if (path.isEmpty())
-        return;
-    try {
-        savePng(path);
-    } catch (const Failure &failure) {
-        showFailure(QStringLiteral("画像保存"), errorLine(failure));
-    }
-}
-
-void TrendWindow::showFailure(const QString &what, const QString &errorLine)
-{
-    QMessageBox::warning(this, what, errorLine);
+    openSaveDialogAndWarn(this, QStringLiteral("画像保存"), QStringLiteral("PNG (*.png)"),
+                          [this](const QString &path) { savePng(path); });
 }

@@ -51,9 +51,9 @@ private:
     void pan(double fraction);
     void follow(bool on);
     void scheduleRedraw();
+    // Open a save dialog and return at once; the file is written when one is chosen.
     void chooseCsvFile();
     void choosePngFile();
-    void showFailure(const QString &what, const QString &errorLine);
 
     const TrendBuffer &buffer_;
     TrendSpan span_;

@@ -3,13 +3,13 @@
 
 #include "failure.h"
 #include "fonts.h"
+#include "savedialog.h"
 #include "trafficline.h"
 #include "trafficwindow.h"
 #include "trendwindow.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMainWindow>
@@ -154,13 +154,13 @@ void Views::mnuViewLog_Click(bool checked)
         stopLog();
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(mainWindow_, QStringLiteral("記録"),
-                                                      QString(), QStringLiteral("CSV (*.csv)"),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty())
-        showLogState();
-    else
-        startLog(path);
+    openSaveDialog(mainWindow_, QStringLiteral("記録"), QStringLiteral("CSV (*.csv)"),
+                   QFileDialog::DontConfirmOverwrite, this, [this](const QString &path) {
+                       if (path.isEmpty())
+                           showLogState();
+                       else
+                           startLog(path);
+                   });
 }
 
 void Views::logStopped(const QString &errorLine)

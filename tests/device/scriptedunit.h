@@ -3,7 +3,7 @@
 
 // A unit on loopback whose every answer the test writes: each whole request frame goes to
 // answer, and the bytes it returns are sent back at once (none: no answer). It runs on the
-// test's own thread, which the component's waits keep serving.
+// test's own thread, which the loop each call is awaited in keeps serving.
 
 #include <functional>
 #include <QByteArray>

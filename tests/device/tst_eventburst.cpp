@@ -3,6 +3,7 @@
 // not answer: the call's wait keeps the socket drained, so on any kernel, whatever receive
 // buffer it grants, every datagram is taken and the last one is the text shown.
 
+#include "awaitcall.h"
 #include "eventsocket.h"
 #include "failure.h"
 #include "failurenumbers.h"
@@ -51,7 +52,7 @@ void tst_EventBurst::burstDuringAPendingCallLosesNothing()
     });
     qint32 number = 0;
     try {
-        component.GetStatus();
+        awaitCall(component.GetStatus());
     } catch (const Failure &failure) {
         number = failure.number();
     }

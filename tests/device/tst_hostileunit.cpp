@@ -4,6 +4,7 @@
 // lengths that cannot be. Every case ends in a value, a failure or a fresh link, never in a
 // later request answered by stale bytes.
 
+#include "awaitcall.h"
 #include "failure.h"
 #include "failurenumbers.h"
 #include "fixtures.h"
@@ -99,11 +100,11 @@ void tst_HostileUnit::valuesComeAsTheUnitSendsThem()
         return statusReply(request, {{DiFirst + 1, 2}, {DoFirst, 0xFFFF}, {AoutFirst, 300}});
     }));
     const auto component = componentFor(unit);
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     QCOMPARE(component->GetDi(2), QVariant(2));
     QCOMPARE(component->GetDo(1), QVariant(-1));
     QCOMPARE(component->GetAout(1), QVariant(300));
-    QCOMPARE(component->DevInfo3(), QVariant(QStringLiteral("C")));
+    QCOMPARE(awaitCall(component->DevInfo3()), QVariant(QStringLiteral("C")));
 }
 
 void tst_HostileUnit::strayBytesNeverAnswerALaterRequest_data()
@@ -133,12 +134,12 @@ void tst_HostileUnit::strayBytesNeverAnswerALaterRequest()
         return echo(request) + (afterFirstWrite == "echo" ? echo(request) : afterFirstWrite);
     });
     const auto component = componentFor(odd);
-    component->GetStatus();
-    const qint32 first = failureOf([&] { component->SetAout(1, -1); });
+    awaitCall(component->GetStatus());
+    const qint32 first = failureOf([&] { awaitCall(component->SetAout(1, -1)); });
     QCOMPARE(first, asException ? FailureNumber::DeviceExceptionBase + 2 : 0);
-    QCOMPARE(failureOf([&] { component->SetAout(-1, 17); }), 0);
-    QCOMPARE(failureOf([&] { component->SetPwm(17, -1, -1); }), 0);
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
+    QCOMPARE(failureOf([&] { awaitCall(component->SetAout(-1, 17)); }), 0);
+    QCOMPARE(failureOf([&] { awaitCall(component->SetPwm(17, -1, -1)); }), 0);
+    QCOMPARE(failureOf([&] { awaitCall(component->GetStatus()); }), 0);
     QCOMPARE(odd.connections(), 1);
 }
 
@@ -153,10 +154,10 @@ void tst_HostileUnit::junkAfterAReplyCostsOneTimeOut()
         return ++writes == 1 ? echo(request) + QByteArray::fromHex("ffff01") : echo(request);
     });
     const auto component = componentFor(unit);
-    component->GetStatus();
-    QCOMPARE(failureOf([&] { component->SetAout(1, -1); }), 0);
-    QCOMPARE(failureOf([&] { component->SetAout(-1, 17); }), FailureNumber::TimedOut);
-    QCOMPARE(failureOf([&] { component->SetPwm(17, -1, -1); }), 0);
+    awaitCall(component->GetStatus());
+    QCOMPARE(failureOf([&] { awaitCall(component->SetAout(1, -1)); }), 0);
+    QCOMPARE(failureOf([&] { awaitCall(component->SetAout(-1, 17)); }), FailureNumber::TimedOut);
+    QCOMPARE(failureOf([&] { awaitCall(component->SetPwm(17, -1, -1)); }), 0);
     QCOMPARE(unit.connections(), 2);
 }
 
@@ -179,8 +180,8 @@ void tst_HostileUnit::impossibleLengthsEndInATimeOut()
                                   : good;
     }));
     const auto component = componentFor(unit);
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), FailureNumber::TimedOut);
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
+    QCOMPARE(failureOf([&] { awaitCall(component->GetStatus()); }), FailureNumber::TimedOut);
+    QCOMPARE(failureOf([&] { awaitCall(component->GetStatus()); }), 0);
     QCOMPARE(unit.connections(), 2);
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Modbus/TCP component against the in-process simulator over loopback: every operation,
-// the request count of a refresh, each fault with its failure and the recovery after it.
+// the request count of a refresh, each fault with its failure and the recovery after it, and
+// the end of a waiting call when the component goes.
 
+#include "awaitcall.h"
 #include "failure.h"
 #include "failurenumbers.h"
 #include "fixtures.h"
@@ -10,6 +12,7 @@
 
 #include <netinet/in.h>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -65,6 +68,62 @@ quint16 closedPort()
     return server.serverPort();
 }
 
+// A loopback listener that never accepts, its queue full: a connect to it gets no answer.
+class SilentListener
+{
+public:
+    SilentListener() : fd_(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(fd_, reinterpret_cast<sockaddr *>(&address), length) != 0 || listen(fd_, 0) != 0)
+            qFatal("no loopback listener");
+        getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            fillers_.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+            ::connect(fillers_.back(), reinterpret_cast<sockaddr *>(&address), length);
+        }
+    }
+    ~SilentListener()
+    {
+        for (const int filler : fillers_)
+            ::close(filler);
+        ::close(fd_);
+    }
+    SilentListener(const SilentListener &) = delete;
+    SilentListener &operator=(const SilentListener &) = delete;
+
+    quint16 port() const { return port_; }
+
+private:
+    int fd_;
+    quint16 port_ = 0;
+    std::vector<int> fillers_;
+};
+
+// What a window's handler does: the status, then, whatever became of it, a new link. The
+// failure number of each (0 for success).
+QCoro::Task<QList<qint32>> statusThenConnect(ModbusZD6152 *component)
+{
+    QList<qint32> numbers;
+    try {
+        co_await component->GetStatus();
+        numbers << 0;
+    } catch (const Failure &failure) {
+        numbers << failure.number();
+    }
+    try {
+        co_await component->Connect();
+        numbers << 0;
+    } catch (const Failure &failure) {
+        numbers << failure.number();
+    }
+    co_return numbers;
+}
+
 enum class Operation
 {
     GetStatus,
@@ -80,23 +139,23 @@ void run(ModbusZD6152 &component, Operation operation)
     qint32 on = 1, unchanged = -1;
     switch (operation) {
     case Operation::GetStatus:
-        component.GetStatus();
+        awaitCall(component.GetStatus());
         break;
     case Operation::RefreshStart:
-        component.GetStatus();
-        component.DevInfo1();
+        awaitCall(component.GetStatus());
+        awaitCall(component.DevInfo1());
         break;
     case Operation::DevInfo:
-        component.DevInfo1();
+        awaitCall(component.DevInfo1());
         break;
     case Operation::SetDo:
-        component.SetDo(unchanged, on, unchanged, unchanged);
+        awaitCall(component.SetDo(unchanged, on, unchanged, unchanged));
         break;
     case Operation::SetAout:
-        component.SetAout(-1, 17);
+        awaitCall(component.SetAout(-1, 17));
         break;
     case Operation::SetPwm:
-        component.SetPwm(4321, -1, -1);
+        awaitCall(component.SetPwm(4321, -1, -1));
         break;
     }
 }
@@ -141,6 +200,8 @@ private slots:
     void hostIsQuotedInTheDescription();
     void everyExceptionKeepsTheLink_data();
     void everyExceptionKeepsTheLink();
+    void destructionEndsAWaitingCall_data();
+    void destructionEndsAWaitingCall();
 
 private:
     std::unique_ptr<Simulator> sim_;
@@ -163,7 +224,7 @@ void tst_ModbusZD6152::readsEveryChannel()
     sim_->setContactInput(6, true);
 
     const auto component = componentFor(sim_->port());
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     for (int i = 0; i < 4; ++i)
         QCOMPARE(component->GetAin(i + 1), QVariant(qint32(ain[i])));
     const std::array<qint32, 6> di{0, 1, 0, 0, 0, 1};
@@ -176,9 +237,9 @@ void tst_ModbusZD6152::readsEveryChannel()
         QCOMPARE(component->GetDo(i), QVariant(0));
     QCOMPARE(component->GetAout(2), QVariant(0));
     QCOMPARE(component->GetPwm(3), QVariant(0));
-    QCOMPARE(component->DevInfo1(), QVariant(QStringLiteral("zd6152-sim")));
-    QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
-    QCOMPARE(component->DevInfo3(), QVariant(QStringLiteral("1.0.0")));
+    QCOMPARE(awaitCall(component->DevInfo1()), QVariant(QStringLiteral("zd6152-sim")));
+    QCOMPARE(awaitCall(component->DevInfo2()), QVariant(QStringLiteral("ZD6152")));
+    QCOMPARE(awaitCall(component->DevInfo3()), QVariant(QStringLiteral("1.0.0")));
     QCOMPARE(component->TimeOut(), QVariant(2000));
 }
 
@@ -186,16 +247,16 @@ void tst_ModbusZD6152::writesOutputs()
 {
     const auto component = componentFor(sim_->port());
     qint32 on = 1, off = 0, unchanged = -1;
-    component->SetDo(on, unchanged, on, unchanged);
-    component->SetDo(off, unchanged, unchanged, on);
-    component->SetAout(255, 0);
-    component->SetAout(-1, 128);
-    component->SetPwm(0, 10000, 1);
+    awaitCall(component->SetDo(on, unchanged, on, unchanged));
+    awaitCall(component->SetDo(off, unchanged, unchanged, on));
+    awaitCall(component->SetAout(255, 0));
+    awaitCall(component->SetAout(-1, 128));
+    awaitCall(component->SetPwm(0, 10000, 1));
     QCOMPARE(sim_->image().relay, (std::array<qint16, 4>{0, 0, 1, 1}));
     QCOMPARE(sim_->image().aout, (std::array<qint16, 2>{255, 128}));
     QCOMPARE(sim_->image().pwm, (std::array<qint16, 3>{0, 10000, 1}));
 
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     QCOMPARE(component->GetDo(3), QVariant(1));
     QCOMPARE(component->GetAout(1), QVariant(255));
     QCOMPARE(component->GetAout(2), QVariant(128));
@@ -207,25 +268,25 @@ void tst_ModbusZD6152::unchangedMarkerTouchesNothing()
 {
     const auto component = componentFor(sim_->port());
     qint32 on = 1, unchanged = -1;
-    component->SetDo(on, on, on, on);
-    component->SetAout(10, 20);
-    component->SetPwm(30, 40, 50);
+    awaitCall(component->SetDo(on, on, on, on));
+    awaitCall(component->SetAout(10, 20));
+    awaitCall(component->SetPwm(30, 40, 50));
     const StatusImage before = sim_->image();
 
     qint64 requests = sim_->requestCount();
-    component->SetAout(-1, -1);
-    component->SetPwm(-1, -1, -1);
+    awaitCall(component->SetAout(-1, -1));
+    awaitCall(component->SetPwm(-1, -1, -1));
     QCOMPARE(sim_->requestCount(), requests);
 
-    component->SetDo(unchanged, unchanged, unchanged, unchanged);
+    awaitCall(component->SetDo(unchanged, unchanged, unchanged, unchanged));
     QCOMPARE(sim_->requestCount(), requests + 1); // the relays are only read back
     QCOMPARE(sim_->image(), before);
 
     qint32 off = 0;
     requests = sim_->requestCount();
-    component->SetDo(unchanged, off, unchanged, unchanged);
-    component->SetAout(-1, 0);
-    component->SetPwm(-1, -1, 0);
+    awaitCall(component->SetDo(unchanged, off, unchanged, unchanged));
+    awaitCall(component->SetAout(-1, 0));
+    awaitCall(component->SetPwm(-1, -1, 0));
     QCOMPARE(sim_->requestCount(), requests + 4); // one write each, and the relay read-back
     QCOMPARE(sim_->image().relay, (std::array<qint16, 4>{1, 0, 1, 1}));
     QCOMPARE(sim_->image().aout, (std::array<qint16, 2>{10, 0}));
@@ -237,16 +298,16 @@ void tst_ModbusZD6152::unchangedMarkerTouchesNothing()
 void tst_ModbusZD6152::setDoShowsNewStatesWithoutGetStatus()
 {
     const auto component = componentFor(sim_->port());
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     qint32 on = 1, unchanged = -1;
-    component->SetDo(unchanged, unchanged, on, unchanged);
+    awaitCall(component->SetDo(unchanged, unchanged, on, unchanged));
     QCOMPARE(component->GetDo(3), QVariant(1));
     QCOMPARE(component->GetDo(1), QVariant(0));
 
     // Another master switches relay 1: the next read-back shows it as well.
     const auto other = componentFor(sim_->port());
-    other->SetDo(on, unchanged, unchanged, unchanged);
-    component->SetDo(unchanged, unchanged, unchanged, on);
+    awaitCall(other->SetDo(on, unchanged, unchanged, unchanged));
+    awaitCall(component->SetDo(unchanged, unchanged, unchanged, on));
     for (int channel = 1; channel <= 4; ++channel)
         QCOMPARE(component->GetDo(channel), QVariant(channel == 2 ? 0 : 1));
 }
@@ -254,19 +315,19 @@ void tst_ModbusZD6152::setDoShowsNewStatesWithoutGetStatus()
 void tst_ModbusZD6152::refreshCostsOneRequest()
 {
     const auto component = componentFor(sim_->port());
-    component->Connect();
+    awaitCall(component->Connect());
     const qint64 start = sim_->requestCount();
-    component->DevInfo1();
-    component->DevInfo2();
-    component->DevInfo3();
+    awaitCall(component->DevInfo1());
+    awaitCall(component->DevInfo2());
+    awaitCall(component->DevInfo3());
     QCOMPARE(sim_->requestCount(), start + 1); // the identification is read once
 
     for (int refresh = 0; refresh < 3; ++refresh) {
         const qint64 before = sim_->requestCount();
-        component->GetStatus();
-        component->DevInfo1();
-        component->DevInfo2();
-        component->DevInfo3();
+        awaitCall(component->GetStatus());
+        awaitCall(component->DevInfo1());
+        awaitCall(component->DevInfo2());
+        awaitCall(component->DevInfo3());
         for (int channel = 1; channel <= 6; ++channel)
             component->GetDi(channel);
         for (int channel = 1; channel <= 6; ++channel)
@@ -309,11 +370,11 @@ void tst_ModbusZD6152::identificationTexts()
     QFETCH(int, requests);
     sim_->setIdentification({vendor, product, revision});
     const auto component = componentFor(sim_->port());
-    component->Connect();
+    awaitCall(component->Connect());
     const qint64 before = sim_->requestCount();
-    QCOMPARE(component->DevInfo1().toString(), vendorText);
-    QCOMPARE(component->DevInfo2().toString(), QString::fromUtf8(product));
-    QCOMPARE(component->DevInfo3().toString(), QString::fromUtf8(revision));
+    QCOMPARE(awaitCall(component->DevInfo1()).toString(), vendorText);
+    QCOMPARE(awaitCall(component->DevInfo2()).toString(), QString::fromUtf8(product));
+    QCOMPARE(awaitCall(component->DevInfo3()).toString(), QString::fromUtf8(revision));
     QCOMPARE(sim_->requestCount(), before + requests);
 }
 
@@ -369,8 +430,8 @@ void tst_ModbusZD6152::faultFailsOneCallThenRecovers()
     QFETCH(int, exceptionCode);
     QFETCH(qint32, number);
     const auto component = componentFor(sim_->port(), 300);
-    component->GetStatus();
-    component->Connect(); // the identification is read again on the next DevInfo
+    awaitCall(component->GetStatus());
+    awaitCall(component->Connect()); // the identification is read again on the next DevInfo
 
     sim_->injectFault({fault, 1000, static_cast<quint8>(exceptionCode)});
     try {
@@ -383,8 +444,8 @@ void tst_ModbusZD6152::faultFailsOneCallThenRecovers()
             QVERIFY(failure.description().contains(QString::number(exceptionCode)));
     }
     QCOMPARE(failureOf([&] { run(*component, operation); }), 0);
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
-    QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
+    QCOMPARE(failureOf([&] { awaitCall(component->GetStatus()); }), 0);
+    QCOMPARE(awaitCall(component->DevInfo2()), QVariant(QStringLiteral("ZD6152")));
 }
 
 // A link the unit closes while the panel is idle: once the panel has seen the close, the next
@@ -393,55 +454,39 @@ void tst_ModbusZD6152::faultFailsOneCallThenRecovers()
 void tst_ModbusZD6152::unitClosingTheLinkOpensANewOne()
 {
     const auto component = componentFor(sim_->port());
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     QTRY_COMPARE(sim_->clientCount(), 1);
     sim_->closeClients();
     QTRY_COMPARE(sim_->clientCount(), 0);
     QTest::qWait(100);
-    const qint32 first = failureOf([&] { component->GetStatus(); });
+    const qint32 first = failureOf([&] { awaitCall(component->GetStatus()); });
     QVERIFY2(first == 0 || first == FailureNumber::ConnectionLost,
              qPrintable(QString::number(first)));
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
-    QCOMPARE(component->DevInfo3(), QVariant(QStringLiteral("1.0.0")));
+    QCOMPARE(failureOf([&] { awaitCall(component->GetStatus()); }), 0);
+    QCOMPARE(awaitCall(component->DevInfo3()), QVariant(QStringLiteral("1.0.0")));
 }
 
 void tst_ModbusZD6152::refusedConnectionFails()
 {
     const auto component = componentFor(closedPort());
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), FailureNumber::ConnectionRefused);
-    QCOMPARE(failureOf([&] { component->Connect(); }), FailureNumber::ConnectionRefused);
+    QCOMPARE(failureOf([&] { awaitCall(component->GetStatus()); }),
+             FailureNumber::ConnectionRefused);
+    QCOMPARE(failureOf([&] { awaitCall(component->Connect()); }), FailureNumber::ConnectionRefused);
     qint32 on = 1;
-    QCOMPARE(failureOf([&] { component->SetDo(on, on, on, on); }),
+    QCOMPARE(failureOf([&] { awaitCall(component->SetDo(on, on, on, on)); }),
              FailureNumber::ConnectionRefused);
 
     // Pointed at the unit, the same component works.
     component->HostPort(static_cast<qint32>(sim_->port()));
-    component->Connect();
-    QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
+    awaitCall(component->Connect());
+    QCOMPARE(awaitCall(component->DevInfo2()), QVariant(QStringLiteral("ZD6152")));
 }
 
 void tst_ModbusZD6152::connectTimeOut()
 {
-    // A listener that never accepts: once its queue is full, further connects get no answer.
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QVERIFY(bind(listener, reinterpret_cast<sockaddr *>(&address), length) == 0);
-    QVERIFY(listen(listener, 0) == 0);
-    getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
-    std::vector<int> fillers;
-    for (int i = 0; i < 4; ++i) {
-        fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
-        ::connect(fillers.back(), reinterpret_cast<sockaddr *>(&address), length);
-    }
-    const auto component = componentFor(ntohs(address.sin_port), 300);
-    const qint32 number = failureOf([&] { component->Connect(); });
-    for (const int filler : fillers)
-        ::close(filler);
-    ::close(listener);
-    QCOMPARE(number, FailureNumber::TimedOut);
+    const SilentListener listener;
+    const auto component = componentFor(listener.port(), 300);
+    QCOMPARE(failureOf([&] { awaitCall(component->Connect()); }), FailureNumber::TimedOut);
 }
 
 void tst_ModbusZD6152::badArgumentsSendNothing_data()
@@ -461,7 +506,7 @@ void tst_ModbusZD6152::badArgumentsSendNothing()
 {
     QFETCH(int, call);
     const auto component = componentFor(sim_->port());
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     const qint64 before = sim_->requestCount();
     const StatusImage image = sim_->image();
     qint32 on = 1, two = 2, minusTwo = -2;
@@ -478,35 +523,35 @@ void tst_ModbusZD6152::badArgumentsSendNothing()
         [&] { component->GetAout(3); },
         [&] { component->GetPwm(0); },
         [&] { component->GetPwm(4); },
-        [&] { component->SetDo(on, two, on, on); },
-        [&] { component->SetDo(on, on, on, minusTwo); },
-        [&] { component->SetAout(256, -1); },
-        [&] { component->SetAout(1, -2); },
-        [&] { component->SetPwm(-1, -1, 10001); },
-        [&] { component->SetPwm(-5, 1, 1); },
+        [&] { awaitCall(component->SetDo(on, two, on, on)); },
+        [&] { awaitCall(component->SetDo(on, on, on, minusTwo)); },
+        [&] { awaitCall(component->SetAout(256, -1)); },
+        [&] { awaitCall(component->SetAout(1, -2)); },
+        [&] { awaitCall(component->SetPwm(-1, -1, 10001)); },
+        [&] { awaitCall(component->SetPwm(-5, 1, 1)); },
         [&] {
             component->TimeOut(0);
-            component->Connect();
+            awaitCall(component->Connect());
         },
         [&] {
             component->TimeOut(-1);
-            component->Connect();
+            awaitCall(component->Connect());
         },
         [&] {
             component->HostIP(QString());
-            component->GetStatus();
+            awaitCall(component->GetStatus());
         },
         [&] {
             component->HostPort(0);
-            component->GetStatus();
+            awaitCall(component->GetStatus());
         },
         [&] {
             component->HostPort(65536);
-            component->SetDo(on, on, on, on);
+            awaitCall(component->SetDo(on, on, on, on));
         },
         [&] {
             component->HostIP(QString::fromUtf8("127.0.0.1\0x", 11));
-            component->SetAout(1, 1);
+            awaitCall(component->SetAout(1, 1));
         },
     };
     QCOMPARE(failureOf(calls[call]), FailureNumber::InvalidArgument);
@@ -532,16 +577,16 @@ void tst_ModbusZD6152::timeOutReadsBackAsPut()
     QFETCH(qint32, timeout);
     QFETCH(qint32, number);
     const auto component = componentFor(sim_->port());
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     component->TimeOut(timeout);
     QCOMPARE(component->TimeOut(), QVariant(timeout));
     // With a timeout of 0 or less nothing talks to the unit, on an open link or a new one.
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), number);
-    QCOMPARE(failureOf([&] { component->Connect(); }), number);
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), number);
+    QCOMPARE(failureOf([&] { awaitCall(component->GetStatus()); }), number);
+    QCOMPARE(failureOf([&] { awaitCall(component->Connect()); }), number);
+    QCOMPARE(failureOf([&] { awaitCall(component->GetStatus()); }), number);
     QCOMPARE(component->TimeOut(), QVariant(timeout));
     component->TimeOut(2000);
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
+    QCOMPARE(failureOf([&] { awaitCall(component->GetStatus()); }), 0);
 }
 
 void tst_ModbusZD6152::channelReadsNeedAStatus()
@@ -551,7 +596,7 @@ void tst_ModbusZD6152::channelReadsNeedAStatus()
     QCOMPARE(failureOf([&] { component->GetDo(1); }), FailureNumber::NoStatus);
     QCOMPARE(sim_->requestCount(), 0);
     qint32 on = 1, unchanged = -1;
-    component->SetDo(on, unchanged, unchanged, unchanged);
+    awaitCall(component->SetDo(on, unchanged, unchanged, unchanged));
     QCOMPARE(component->GetDo(1), QVariant(1));
     QCOMPARE(failureOf([&] { component->GetAin(1); }), FailureNumber::NoStatus);
 }
@@ -559,7 +604,7 @@ void tst_ModbusZD6152::channelReadsNeedAStatus()
 void tst_ModbusZD6152::hostNamesAndIpv6()
 {
     const auto byName = componentFor(sim_->port(), 2000, QStringLiteral("localhost"));
-    QCOMPARE(failureOf([&] { byName->GetStatus(); }), 0);
+    QCOMPARE(failureOf([&] { awaitCall(byName->GetStatus()); }), 0);
 
     std::unique_ptr<Simulator> ipv6;
     try {
@@ -568,8 +613,8 @@ void tst_ModbusZD6152::hostNamesAndIpv6()
         QSKIP(qPrintable(QStringLiteral("no IPv6 loopback here: ") + error.what()));
     }
     const auto component = componentFor(ipv6->port(), 2000, QStringLiteral("::1"));
-    component->GetStatus();
-    QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
+    awaitCall(component->GetStatus());
+    QCOMPARE(awaitCall(component->DevInfo2()), QVariant(QStringLiteral("ZD6152")));
 }
 
 void tst_ModbusZD6152::unresolvableHostFails()
@@ -578,7 +623,7 @@ void tst_ModbusZD6152::unresolvableHostFails()
     const auto component =
         componentFor(sim_->port(), 2000, QString(64, u'a') + QStringLiteral(".invalid"));
     try {
-        component->GetStatus();
+        awaitCall(component->GetStatus());
         QFAIL("an unresolvable host was reached");
     } catch (const Failure &failure) {
         QCOMPARE(failure.number(), FailureNumber::HostNotFound);
@@ -613,12 +658,12 @@ void tst_ModbusZD6152::nameLookedUpOncePerConnect()
     component.HostIP(QStringLiteral("unit.example"));
     component.HostPort(closedPort());
     component.TimeOut(300);
-    const Failure failure = failureFrom([&] { component.GetStatus(); });
+    const Failure failure = failureFrom([&] { awaitCall(component.GetStatus()); });
     QCOMPARE(failure.number(), number);
     QVERIFY2(failure.description().contains(said), qPrintable(failure.description()));
     QCOMPARE(resolver.names, QStringList{QStringLiteral("unit.example")});
 
-    QCOMPARE(failureFrom([&] { component.Connect(); }).number(), number);
+    QCOMPARE(failureFrom([&] { awaitCall(component.Connect()); }).number(), number);
     QCOMPARE(resolver.names.size(), 2);
 }
 
@@ -632,9 +677,9 @@ void tst_ModbusZD6152::everyAddressOfANameIsTried()
     ModbusZD6152 component(std::move(owned));
     component.HostIP(QStringLiteral("unit.example"));
     component.HostPort(static_cast<qint32>(sim_->port()));
-    component.GetStatus();
+    awaitCall(component.GetStatus());
     QCOMPARE(resolver.names.size(), 1);
-    QCOMPARE(component.DevInfo2(), QVariant(QStringLiteral("ZD6152")));
+    QCOMPARE(awaitCall(component.DevInfo2()), QVariant(QStringLiteral("ZD6152")));
 }
 
 void tst_ModbusZD6152::oneDeadlineBoundsTheWholeCall_data()
@@ -657,14 +702,14 @@ void tst_ModbusZD6152::oneDeadlineBoundsTheWholeCall()
     slow.setIdentification({longest, QByteArray("ZD6152"), QByteArray("1")});
     const auto component = componentFor(slow.port(), timeout);
     qint32 on = 1, unchanged = -1;
-    QCOMPARE(failureOf([&] { component->SetAout(1, -1); }), 0); // one exchange fits
+    QCOMPARE(failureOf([&] { awaitCall(component->SetAout(1, -1)); }), 0); // one exchange fits
 
-    component->Connect();
+    awaitCall(component->Connect());
     const Failure failure = failureFrom([&] {
         if (call == 0)
-            component->SetDo(unchanged, on, unchanged, unchanged);
+            awaitCall(component->SetDo(unchanged, on, unchanged, unchanged));
         else
-            component->DevInfo1();
+            awaitCall(component->DevInfo1());
     });
     QCOMPARE(failure.number(), FailureNumber::TimedOut);
     QVERIFY2(failure.description().contains(QStringLiteral("応答タイムアウト")),
@@ -676,12 +721,12 @@ void tst_ModbusZD6152::oneDeadlineBoundsTheWholeCall()
 void tst_ModbusZD6152::firstStatusReadCarriesTheIdentification()
 {
     const auto component = componentFor(sim_->port());
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     QCOMPARE(sim_->requestCount(), 2);
-    QCOMPARE(component->DevInfo1(), QVariant(QStringLiteral("zd6152-sim")));
-    QCOMPARE(component->DevInfo3(), QVariant(QStringLiteral("1.0.0")));
+    QCOMPARE(awaitCall(component->DevInfo1()), QVariant(QStringLiteral("zd6152-sim")));
+    QCOMPARE(awaitCall(component->DevInfo3()), QVariant(QStringLiteral("1.0.0")));
     QCOMPARE(sim_->requestCount(), 2);
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     QCOMPARE(sim_->requestCount(), 3);
 }
 
@@ -699,7 +744,7 @@ void tst_ModbusZD6152::anotherUnitForgetsTheSnapshot()
 {
     QFETCH(bool, newHost);
     const auto component = componentFor(sim_->port());
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     if (newHost)
         component->HostIP(QStringLiteral("::1"));
     else
@@ -711,7 +756,7 @@ void tst_ModbusZD6152::anotherUnitForgetsTheSnapshot()
     // The same unit again, also after asking for it by the same settings: the snapshot stays.
     component->HostIP(QStringLiteral("127.0.0.1"));
     component->HostPort(static_cast<qint32>(sim_->port()));
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     component->HostIP(QStringLiteral("127.0.0.1"));
     component->HostPort(static_cast<qint32>(sim_->port()));
     QCOMPARE(failureOf([&] { component->GetDi(1); }), 0);
@@ -724,7 +769,7 @@ void tst_ModbusZD6152::hostIsQuotedInTheDescription()
         HostAddresses{{}, QStringLiteral("Name or service not known")}));
     component.HostIP(QStringLiteral(" unit.example "));
     component.HostPort(20000);
-    const Failure failure = failureFrom([&] { component.GetStatus(); });
+    const Failure failure = failureFrom([&] { awaitCall(component.GetStatus()); });
     QCOMPARE(failure.number(), FailureNumber::HostNotFound);
     QVERIFY2(failure.description().contains(QStringLiteral("\" unit.example \"")),
              qPrintable(failure.description()));
@@ -756,10 +801,10 @@ void tst_ModbusZD6152::everyExceptionKeepsTheLink()
     };
     Simulator unit(options);
     const auto component = componentFor(unit.port());
-    component->GetStatus();
-    component->DevInfo1();
+    awaitCall(component->GetStatus());
+    awaitCall(component->DevInfo1());
     if (operation == Operation::DevInfo)
-        component->Connect(); // the identification is read once per link
+        awaitCall(component->Connect()); // the identification is read once per link
     const int linkConnects = operation == Operation::DevInfo ? 2 : 1;
     QTRY_COMPARE(connects, linkConnects);
 
@@ -769,8 +814,60 @@ void tst_ModbusZD6152::everyExceptionKeepsTheLink()
     QVERIFY2(failure.description().contains(QStringLiteral("例外コード %1").arg(code)),
              qPrintable(failure.description()));
     QCOMPARE(failureOf([&] { run(*component, operation); }), 0);
-    QCOMPARE(failureOf([&] { component->GetStatus(); }), 0);
+    QCOMPARE(failureOf([&] { awaitCall(component->GetStatus()); }), 0);
     QCOMPARE(connects, linkConnects);
+}
+
+enum class Stage
+{
+    Lookup,
+    Connect,
+    Reply
+};
+
+Q_DECLARE_METATYPE(Stage)
+
+void tst_ModbusZD6152::destructionEndsAWaitingCall_data()
+{
+    QTest::addColumn<Stage>("stage");
+    QTest::newRow("name lookup that never answers") << Stage::Lookup;
+    QTest::newRow("connect that never settles") << Stage::Connect;
+    QTest::newRow("reply that never comes") << Stage::Reply;
+}
+
+// Destroying the component ends the call that waits for the unit: it fails as abandoned
+// before the destructor returns, and so does the call its handler makes next, from within the
+// destructor. The abandoned exchange is reported once.
+void tst_ModbusZD6152::destructionEndsAWaitingCall()
+{
+    QFETCH(Stage, stage);
+    const SilentListener silent;
+    QTcpServer deaf; // accepts, never answers
+    QVERIFY(deaf.listen(QHostAddress::LocalHost));
+    auto component = std::make_unique<ModbusZD6152>(
+        std::make_unique<ScriptedResolver>(HostAddresses{})); // never answers
+    component->HostIP(stage == Stage::Lookup ? QStringLiteral("unit.example")
+                                             : QStringLiteral("127.0.0.1"));
+    component->HostPort(stage == Stage::Reply ? deaf.serverPort() : silent.port());
+    component->TimeOut(60000);
+    QList<Exchange::Outcome> outcomes;
+    component->setExchangeObserver(
+        [&outcomes](const Exchange &exchange) { outcomes << exchange.outcome; });
+
+    QCoro::Task<QList<qint32>> handler = statusThenConnect(component.get());
+    std::unique_ptr<QTcpSocket> peer;
+    if (stage == Stage::Reply) {
+        QTRY_VERIFY(deaf.hasPendingConnections());
+        peer.reset(deaf.nextPendingConnection());
+        QTRY_VERIFY(peer->bytesAvailable() > 0); // the status request is out
+    }
+    QVERIFY(!handler.isReady());
+    component.reset();
+    QVERIFY(handler.isReady());
+    const qint32 abandoned = FailureNumber::CommunicationFailed;
+    QCOMPARE(awaitCall(std::move(handler)), (QList<qint32>{abandoned, abandoned}));
+    QCOMPARE(outcomes, stage == Stage::Reply ? QList{Exchange::Outcome::LinkFailed}
+                                             : QList<Exchange::Outcome>{});
 }
 
 QTEST_GUILESS_MAIN(tst_ModbusZD6152)

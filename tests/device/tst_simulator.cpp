@@ -2,6 +2,7 @@
 // The unit simulator: its inputs, its events, its answers to raw requests, several clients at
 // once, and the program's start and clean stop.
 
+#include "awaitcall.h"
 #include "deviceid.h"
 #include "failure.h"
 #include "fixtures.h"
@@ -163,13 +164,13 @@ void tst_Simulator::closesAConnectionThatIsNotModbus()
 {
     Simulator sim(quietUnitOptions());
     const auto component = componentFor(sim.port());
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(sim.port()));
     QVERIFY(socket.waitForConnected(5000));
     socket.write("GET / HTTP/1.0\r\n\r\n");
     QTRY_COMPARE(socket.state(), QAbstractSocket::UnconnectedState);
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     QCOMPARE(sim.requestCount(), 3); // the first status read carries the identification along
 }
 
@@ -187,11 +188,11 @@ void tst_Simulator::severalClientsAtOnce()
         threads.emplace_back(QThread::create([&, i] {
             try {
                 const auto component = componentFor(sim.port());
-                component->GetStatus();
+                awaitCall(component->GetStatus());
                 connected.arrive_and_wait();
                 for (int refresh = 0; refresh < refreshes; ++refresh) {
-                    component->GetStatus();
-                    component->SetPwm(i == 0 ? refresh : -1, i == 1 ? refresh : -1, -1);
+                    awaitCall(component->GetStatus());
+                    awaitCall(component->SetPwm(i == 0 ? refresh : -1, i == 1 ? refresh : -1, -1));
                 }
             } catch (const Failure &) {
                 ++failures;
@@ -208,7 +209,7 @@ void tst_Simulator::severalClientsAtOnce()
     QCOMPARE(sim.image().pwm, (std::array<qint16, 3>{refreshes - 1, refreshes - 1, 0}));
 
     const auto component = componentFor(sim.port());
-    component->GetStatus();
+    awaitCall(component->GetStatus());
     QCOMPARE(component->GetPwm(2), QVariant(refreshes - 1));
 }
 
@@ -235,8 +236,8 @@ void tst_Simulator::programStartsAndStops()
                  (match = listening.match(output)).hasMatch()));
     {
         const auto component = componentFor(match.captured(1).toUInt());
-        component->GetStatus();
-        QCOMPARE(component->DevInfo2(), QVariant(QStringLiteral("ZD6152")));
+        awaitCall(component->GetStatus());
+        QCOMPARE(awaitCall(component->DevInfo2()), QVariant(QStringLiteral("ZD6152")));
     }
     QTRY_VERIFY((output += QString::fromUtf8(program.readAllStandardOutput()),
                  output.contains(QStringLiteral("disconnected"))));

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -36,24 +38,26 @@ struct Fixture
     }
 };
 
-// What the message box showed when it was up, seen from inside its modal loop.
-struct SeenBox
+// Runs press, which is to open a dialog of type D over parent and return while it is up; gives
+// that dialog. Should press run the dialog's own event loop instead, the dialog is closed from
+// inside that loop and nullptr comes back, so the test fails rather than waits.
+template<class D> D *openedBy(QWidget *parent, const std::function<void()> &press)
 {
-    bool shown = false;
-    QString text, caption;
-    QMessageBox::Icon icon = QMessageBox::Information;
-    QList<QAbstractButton *>::size_type buttons = 0;
-};
-
-void closeTheBoxWhenShown(SeenBox &seen)
-{
-    QTimer::singleShot(0, [&seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = {true, box->text(), box->windowTitle(), box->icon(), box->buttons().size()};
-        box->button(QMessageBox::Ok)->click();
+    bool returned = false, held = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (D *dialog = parent->findChild<D *>(); dialog && !returned) {
+            held = true;
+            dialog->reject();
+        }
     });
+    guard.start(0);
+    press();
+    returned = true;
+    D *dialog = held ? nullptr : parent->findChild<D *>();
+    return dialog && dialog->isVisible() && dialog->windowModality() == Qt::WindowModal ? dialog
+                                                                                        : nullptr;
 }
 
 } // namespace
@@ -115,46 +119,52 @@ void TestFrmAbout::endsTheModalShow()
     QFETCH(QString, how);
     MemoryKeyStore store;
     frmAbout dialog(store);
-    bool acted = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal != &dialog)
-            return;
-        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"));
-        acted = dialog.focusWidget() == ok;
-        if (how == QLatin1String("click"))
-            ok->click();
-        else if (how == QLatin1String("enter"))
-            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
-        else if (how == QLatin1String("escape"))
-            QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
-        else
-            dialog.close();
-    });
-    QTimer::singleShot(2000, &dialog, [&dialog] { dialog.done(99); });
-    const int result = dialog.exec();
-    QVERIFY(acted);
-    QVERIFY(result != 99);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.open();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    QCOMPARE(dialog.focusWidget(), ok);
+    if (how == QLatin1String("click"))
+        ok->click();
+    else if (how == QLatin1String("enter"))
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
+    else
+        dialog.close();
+    QCOMPARE(finished.size(), 1);
     QVERIFY(!dialog.isVisible());
     QVERIFY(store.log.isEmpty());
 }
 
-void TestFrmAbout::noToolShowsTheMessageAndStaysOpen()
+// The press opens the message box over the dialog and returns while it is up; OK or Esc closes
+// and frees it, and the dialog stays. A box still up when the dialog goes goes with it.
+void TestFrmAbout::noToolOpensTheMessageAndReturns()
 {
     Fixture f;
-    for (int press = 0; press < 2; ++press) {
-        SeenBox seen;
-        closeTheBoxWhenShown(seen);
-        f.child<QPushButton>("cmdSysInfo")->click();
-        QVERIFY(seen.shown);
-        QCOMPARE(seen.text, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"));
-        QCOMPARE(seen.caption, Title);
-        QCOMPARE(seen.icon, QMessageBox::NoIcon);
-        QCOMPARE(seen.buttons, 1);
+    auto *sysInfo = f.child<QPushButton>("cmdSysInfo");
+    for (const Qt::Key close : {Qt::Key_Return, Qt::Key_Escape}) {
+        QPointer<QMessageBox> box =
+            openedBy<QMessageBox>(f.dialog.get(), [sysInfo] { sysInfo->click(); });
+        QVERIFY(box);
+        QCOMPARE(box->parent(), f.dialog.get());
+        QCOMPARE(box->text(), QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"));
+        QCOMPARE(box->windowTitle(), Title);
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QCOMPARE(box->buttons().size(), 1);
+        QVERIFY(box->button(QMessageBox::Ok));
+        QTest::keyClick(box, close);
+        QTRY_VERIFY(!box);
         QVERIFY(f.dialog->isVisible());
     }
     QVERIFY(f.store.started.isEmpty());
     QCOMPARE(f.store.openKeys(), 0);
+
+    QPointer<QMessageBox> left =
+        openedBy<QMessageBox>(f.dialog.get(), [sysInfo] { sysInfo->click(); });
+    QVERIFY(left);
+    f.dialog.reset();
+    QVERIFY(!left);
 }
 
 void TestFrmAbout::eachPressStartsTheTool()
@@ -164,11 +174,9 @@ void TestFrmAbout::eachPressStartsTheTool()
     f.store.setText(SysInfoKeys::PathKey, SysInfoKeys::PathValue, tool.toLocal8Bit());
     f.store.startable << tool;
 
-    SeenBox seen;
-    closeTheBoxWhenShown(seen);
     f.child<QPushButton>("cmdSysInfo")->click();
     QTest::keyClick(f.dialog.get(), Qt::Key_S, Qt::AltModifier); // the access key
     QTRY_COMPARE(f.store.started, (QStringList{tool, tool}));
-    QVERIFY(!seen.shown);
+    QVERIFY(!f.dialog->findChild<QMessageBox *>());
     QVERIFY(f.dialog->isVisible());
 }

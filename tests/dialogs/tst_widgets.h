@@ -12,7 +12,7 @@ private slots:
     void layoutAndKeyboard();
     void endsTheModalShow_data();
     void endsTheModalShow();
-    void noToolShowsTheMessageAndStaysOpen();
+    void noToolOpensTheMessageAndReturns();
     void eachPressStartsTheTool();
 };
 

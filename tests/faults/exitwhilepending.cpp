@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The panel on the real component against a unit that accepts and never answers, with a long
 // timeout: 状態取得 is clicked, and while its call waits File > Exit is chosen. The program
-// must end then, printing the status line the abandoned refresh left; the test that runs it
-// reads the exit status and that line.
+// must end then, printing the status line the abandoned refresh left as the window went; the
+// test that runs it reads the exit status and that line.
 
 #include "basZD6152_sample01.h"
 #include "frmMain.h"
@@ -29,6 +29,9 @@ int main(int argc, char *argv[])
     {
         frmMain window(std::make_unique<ModbusZD6152>(), keyStore,
                        [] { QCoreApplication::exit(0); });
+        const auto *statusLine = window.findChild<QLabel *>(QStringLiteral("Panels(1)"));
+        QObject::connect(&window, &frmMain::refreshFailed,
+                         [&status, statusLine] { status = statusLine->text(); });
         QTimer::singleShot(0, &window, [&window] {
             window.findChild<QPushButton *>(QStringLiteral("cmdGet"))->click();
         });
@@ -36,7 +39,6 @@ int main(int argc, char *argv[])
             window.findChild<QAction *>(QStringLiteral("mnuFileEnd"))->trigger();
         });
         window.showModal();
-        status = window.findChild<QLabel *>(QStringLiteral("Panels(1)"))->text();
     }
     std::printf("%s\n", status.toUtf8().constData());
     return 0;

@@ -13,7 +13,14 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QSlider>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -63,6 +70,28 @@ private:
     std::vector<int> fillers_;
 };
 
+// A unit on loopback that takes every connection and never answers; it counts the
+// connections, since the component opens a fresh one for each call after a time-out.
+class SilentUnit
+{
+public:
+    SilentUnit()
+    {
+        if (!server_.listen(QHostAddress::LocalHost))
+            qFatal("no loopback port for the silent unit");
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *client = server_.nextPendingConnection())
+                clients_.push_back(client);
+        });
+    }
+    quint16 port() const { return server_.serverPort(); }
+    int connections() const { return int(clients_.size()); }
+
+private:
+    QTcpServer server_;
+    std::vector<QTcpSocket *> clients_; // children of server_
+};
+
 std::unique_ptr<Simulator> startUnit(unsigned port)
 {
     SimulatorOptions options = quietUnitOptions();
@@ -81,6 +110,10 @@ private slots:
     void unitThatNeverAnswers_data();
     void unitThatNeverAnswers();
     void exitWhileACallWaits();
+    void dialogDuringACallHoldsNothing_data();
+    void dialogDuringACallHoldsNothing();
+    void grooveClickAgainstASlowUnit();
+    void relayClicksAgainstASilentUnit();
 
 private:
     std::unique_ptr<frmMain> openPanel(quint16 unitPort);
@@ -102,8 +135,8 @@ QString TestFaults::refresh(frmMain &window)
 {
     auto *button = window.findChild<QPushButton *>(QStringLiteral("cmdGet"));
     button->click();
-    if (!button->isEnabled())
-        qWarning("the refresh left its button disabled");
+    if (!waitIdle(window) || !button->isEnabled())
+        qWarning("the refresh did not end, or left its button disabled");
     return window.findChild<QLabel *>(QStringLiteral("Panels(1)"))->text();
 }
 
@@ -161,6 +194,88 @@ void TestFaults::exitWhileACallWaits()
     QVERIFY2(status.startsWith(QStringLiteral("エラー：")) &&
                  status.contains(QStringLiteral("中断")),
              qPrintable(status));
+}
+
+void TestFaults::dialogDuringACallHoldsNothing_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("About") << "about";
+    QTest::newRow("About's message box") << "message box";
+    QTest::newRow("the data log's file dialog") << "file dialog";
+}
+
+// A dialog opened while a refresh waits on a silent unit: the refresh still fails by its
+// deadline while the dialog is open, and the next polling tick runs.
+void TestFaults::dialogDuringACallHoldsNothing()
+{
+    QFETCH(QString, dialog);
+    SilentUnit unit;
+    auto window = openPanel(unit.port());
+    gInterval = 1;
+    window->findChild<QAction *>(QStringLiteral("mnuSetupTimer"))->trigger();
+    window->findChild<QPushButton *>(QStringLiteral("cmdGet"))->click();
+    QTRY_COMPARE(unit.connections(), 1);
+
+    if (dialog == QLatin1String("file dialog")) {
+        window->findChild<QAction *>(QStringLiteral("mnuViewLog"))->trigger();
+    } else {
+        window->findChild<QAction *>(QStringLiteral("mnuHelpAbout"))->trigger();
+        if (dialog == QLatin1String("message box"))
+            QApplication::activeModalWidget()
+                ->findChild<QPushButton *>(QStringLiteral("cmdSysInfo"))
+                ->click();
+    }
+    QWidget *open = QApplication::activeModalWidget();
+    QVERIFY(open);
+    if (dialog == QLatin1String("file dialog"))
+        QVERIFY(qobject_cast<QFileDialog *>(open));
+    else if (dialog == QLatin1String("message box"))
+        QVERIFY(qobject_cast<QMessageBox *>(open));
+
+    const auto *status = window->findChild<QLabel *>(QStringLiteral("Panels(1)"));
+    QTRY_VERIFY(status->text().endsWith(QStringLiteral("(%1)").arg(FailureNumber::TimedOut)));
+    QTRY_COMPARE_WITH_TIMEOUT(unit.connections(), 2, 5000);
+    QCOMPARE(QApplication::activeModalWidget(), open);
+    while (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
+}
+
+// One press and release on Slider2's groove while the unit takes 400 ms per reply: one page
+// step, one write, and the slider stays where the step put it.
+void TestFaults::grooveClickAgainstASlowUnit()
+{
+    SimulatorOptions options = quietUnitOptions();
+    options.replyDelayMs = 400;
+    Simulator unit(options);
+    auto window = openPanel(quint16(unit.port()));
+    auto *slider = window->findChild<QSlider *>(QStringLiteral("Slider2"));
+    const QPoint groove = grooveRightOfHandle(slider);
+    const qint64 before = unit.requestCount();
+    QTest::mousePress(slider, Qt::LeftButton, {}, groove);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, groove, 120);
+    QVERIFY(waitIdle(*window));
+    QTest::qWait(1500); // several repeat periods of a slider whose button were still held
+    QVERIFY(!window->commandPending());
+    QCOMPARE(slider->value(), 5);
+    QCOMPARE(unit.image().aout[1], 5);
+    QCOMPARE(unit.requestCount() - before, 1);
+}
+
+// Thirty relay clicks while the first command waits on a silent unit: once it has failed,
+// nothing that waited behind it reaches the unit.
+void TestFaults::relayClicksAgainstASilentUnit()
+{
+    SilentUnit unit;
+    auto window = openPanel(unit.port());
+    for (int click = 0; click < 30; ++click)
+        window->findChild<QPushButton *>(QStringLiteral("cmdDoOn(%1)").arg(click % 4))->click();
+    QVERIFY(waitIdle(*window));
+    const QString status = window->findChild<QLabel *>(QStringLiteral("Panels(1)"))->text();
+    QVERIFY2(status.contains(QStringLiteral("(%1)").arg(FailureNumber::TimedOut)) &&
+                 status.contains(QStringLiteral("待機中の操作 4 件を取り消しました")),
+             qPrintable(status));
+    QTest::qWait(3 * replyTimeoutMs);
+    QCOMPARE(unit.connections(), 1);
 }
 
 QTEST_MAIN(TestFaults)

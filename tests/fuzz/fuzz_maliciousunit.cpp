@@ -7,6 +7,7 @@
 // after its answer (bit 3) and whether it copies the request's transaction id into the
 // answer (bit 4), so that the fuzzer reaches past the id check; byte 1 splits the answer
 // into two writes; the rest is the answer.
+#include "awaitcall.h"
 #include "failure.h"
 #include "modbuszd6152.h"
 
@@ -75,35 +76,35 @@ void call(ModbusZD6152 &unit, int operation)
     qint32 relays[4] = {1, -1, 0, -1};
     switch (operation) {
     case 0:
-        unit.GetStatus();
+        awaitCall(unit.GetStatus());
         unit.GetDi(1);
         unit.GetDiCnt(6);
         unit.GetAout(2);
         break;
     case 1:
-        unit.DevInfo1();
-        unit.DevInfo3();
+        awaitCall(unit.DevInfo1());
+        awaitCall(unit.DevInfo3());
         break;
     case 2:
-        unit.SetDo(relays[0], relays[1], relays[2], relays[3]);
+        awaitCall(unit.SetDo(relays[0], relays[1], relays[2], relays[3]));
         unit.GetDo(4);
         break;
     case 3:
-        unit.SetAout(255, -1);
+        awaitCall(unit.SetAout(255, -1));
         break;
     case 4:
-        unit.SetPwm(-1, 10000, 0);
+        awaitCall(unit.SetPwm(-1, 10000, 0));
         break;
     default:
-        unit.Connect();
-        unit.DevInfo2();
+        awaitCall(unit.Connect());
+        awaitCall(unit.DevInfo2());
         break;
     }
 }
 
 } // namespace
 
-// The component waits in an event loop, which needs an application object.
+// Each call is awaited in a local event loop, which needs an application object.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);

@@ -2,25 +2,67 @@
 #include "fakezd6152.h"
 
 #include "failure.h"
+#include "failurenumbers.h"
 
-void FakeZD6152::record(const QString &call)
+#include <utility>
+
+struct FakeZD6152::Held
+{
+    FakeZD6152 &unit;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> call) noexcept { unit.held_ = call; }
+    void await_resume() const noexcept {}
+};
+
+FakeZD6152::~FakeZD6152()
+{
+    abandoned_ = true;
+    release();
+}
+
+void FakeZD6152::release()
+{
+    if (const std::coroutine_handle<> call = std::exchange(held_, {}))
+        call.resume();
+}
+
+void FakeZD6152::note(const QString &call)
 {
     calls << call;
     if (onCall)
         onCall(call);
-    if (call == failOn)
-        throw Failure(failureText, failureNumber);
 }
 
-QVariant FakeZD6152::read(const QString &call, const QVariant &fallback)
+void FakeZD6152::failIfScripted(const QString &call) const
 {
-    record(call);
-    return results.value(call, fallback);
+    if (call == failOn)
+        throw Failure(failureText, failNumber);
+}
+
+void FakeZD6152::record(const QString &call)
+{
+    note(call);
+    failIfScripted(call);
+}
+
+QCoro::Task<QVariant> FakeZD6152::talk(QString call, QVariant fallback)
+{
+    note(call);
+    if (call == holdOn_) {
+        holdOn_.clear();
+        co_await Held{*this};
+        if (abandoned_)
+            throw Failure(QStringLiteral("abandoned"), FailureNumber::CommunicationFailed);
+    }
+    failIfScripted(call);
+    co_return results.value(call, fallback);
 }
 
 QVariant FakeZD6152::channelRead(const char *name, qint32 channel)
 {
-    return read(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(channel), 0);
+    const QString call = QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(channel);
+    record(call);
+    return results.value(call, 0);
 }
 
 void FakeZD6152::HostIP(const QString &host)
@@ -41,32 +83,34 @@ void FakeZD6152::TimeOut(qint32 milliseconds)
 
 QVariant FakeZD6152::TimeOut()
 {
-    return read(QStringLiteral("TimeOut()"), timeOut_);
+    const QString call = QStringLiteral("TimeOut()");
+    record(call);
+    return results.value(call, timeOut_);
 }
 
-void FakeZD6152::Connect()
+QCoro::Task<> FakeZD6152::Connect()
 {
-    record(QStringLiteral("Connect"));
+    co_await talk(QStringLiteral("Connect"), {});
 }
 
-void FakeZD6152::GetStatus()
+QCoro::Task<> FakeZD6152::GetStatus()
 {
-    record(QStringLiteral("GetStatus"));
+    co_await talk(QStringLiteral("GetStatus"), {});
 }
 
-void FakeZD6152::SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4)
+QCoro::Task<> FakeZD6152::SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4)
 {
-    record(QStringLiteral("SetDo(%1, %2, %3, %4)").arg(do1).arg(do2).arg(do3).arg(do4));
+    co_await talk(QStringLiteral("SetDo(%1, %2, %3, %4)").arg(do1).arg(do2).arg(do3).arg(do4), {});
 }
 
-void FakeZD6152::SetAout(qint32 aout1, qint32 aout2)
+QCoro::Task<> FakeZD6152::SetAout(qint32 aout1, qint32 aout2)
 {
-    record(QStringLiteral("SetAout(%1, %2)").arg(aout1).arg(aout2));
+    co_await talk(QStringLiteral("SetAout(%1, %2)").arg(aout1).arg(aout2), {});
 }
 
-void FakeZD6152::SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3)
+QCoro::Task<> FakeZD6152::SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3)
 {
-    record(QStringLiteral("SetPwm(%1, %2, %3)").arg(pwm1).arg(pwm2).arg(pwm3));
+    co_await talk(QStringLiteral("SetPwm(%1, %2, %3)").arg(pwm1).arg(pwm2).arg(pwm3), {});
 }
 
 QStringList FakeZD6152::fullRefresh()

@@ -9,12 +9,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
@@ -80,43 +81,28 @@ void Panel::toggleTimer()
 
 bool changeSettings(frmMain &window, const std::function<void(frmSetEnv &)> &act, bool ok)
 {
-    bool shown = false;
-    bool answered = false;
-    QTimer::singleShot(0, [&] {
-        answered = true;
-        auto *dialog = qobject_cast<frmSetEnv *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shown = true;
-        if (act)
-            act(*dialog);
-        const QString host = dialog->findChild<QLineEdit *>("txtRmtHost")->text();
-        const bool loopback = host == QLatin1String("127.0.0.1");
-        QTest::mouseClick(dialog->findChild<QPushButton *>(ok && loopback ? "cmdOk" : "cmdCansel"),
-                          Qt::LeftButton);
-    });
     window.findChild<QAction *>(QStringLiteral("mnuSetupEnv"))->trigger();
-    // The answer also runs when no dialog was shown, so it never reaches a later one.
-    if (!QTest::qWaitFor([&] { return answered; }))
-        qFatal("the settings answer did not run");
-    return shown;
+    auto *dialog = qobject_cast<frmSetEnv *>(QApplication::activeModalWidget());
+    if (!dialog) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return false;
+    }
+    if (act)
+        act(*dialog);
+    const QString host = dialog->findChild<QLineEdit *>("txtRmtHost")->text();
+    const bool loopback = host == QLatin1String("127.0.0.1");
+    QTest::mouseClick(dialog->findChild<QPushButton *>(ok && loopback ? "cmdOk" : "cmdCansel"),
+                      Qt::LeftButton);
+    if (!waitIdle(window))
+        qWarning("the settings change did not end");
+    // The dialog is unloaded once the event loop has turned.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
 }
 
-void Panel::holdCall(const QString &call, std::function<void()> whileHeld)
+bool waitIdle(frmMain &window, int timeoutMs)
 {
-    unit.onCall = [&unit = unit, call, whileHeld = std::move(whileHeld)](const QString &made) {
-        if (made != call)
-            return;
-        // Clearing the hook destroys this lambda: take what it holds first.
-        const std::function<void()> run = whileHeld;
-        unit.onCall = nullptr;
-        QEventLoop wait;
-        QTimer::singleShot(0, &wait, [&] {
-            run();
-            wait.quit();
-        });
-        wait.exec();
-    };
+    return QTest::qWaitFor([&window] { return !window.commandPending(); }, timeoutMs);
 }
 
 void Panel::markAll(const QString &marker)
@@ -129,6 +115,32 @@ void Panel::markAll(const QString &marker)
         else
             find<QPlainTextEdit>(name)->setPlainText(marker);
     }
+}
+
+// The slider's groove and handle, as its style lays them out.
+std::pair<QRect, QRect> grooveAndHandle(QSlider *slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    QStyle *style = slider->style();
+    return {style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider),
+            style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)};
+}
+
+QPoint grooveRightOfHandle(QSlider *slider)
+{
+    const auto [groove, handle] = grooveAndHandle(slider);
+    return {(handle.right() + groove.right()) / 2, groove.center().y()};
 }
 
 QStringList valueLabelNames()

@@ -10,7 +10,9 @@
 #include "keystore.h"
 
 #include <functional>
+#include <QRect>
 #include <QString>
+#include <utility>
 
 class EventSocket;
 class QAction;
@@ -45,8 +47,13 @@ public:
     static void tick(frmMain &window) { window.tmrDateGet_Timer(); }
 };
 
-// Setup > Environment in window: act runs on the dialog once it is shown, then OK or Cancel is
-// pressed (OK only with the host on loopback). Returns whether the dialog was shown.
+// Waits, with the event loop running, until no command of window talks to the unit any more;
+// false if one still does after timeoutMs.
+bool waitIdle(frmMain &window, int timeoutMs = 30000);
+
+// Setup > Environment in window: act runs on the dialog once it is open, then OK or Cancel is
+// pressed (OK only with the host on loopback), and the change runs to its end. Returns whether
+// the dialog was opened.
 bool changeSettings(frmMain &window, const std::function<void(frmSetEnv &)> &act, bool ok);
 
 class Panel
@@ -86,9 +93,11 @@ public:
     {
         return ::changeSettings(window, act, ok);
     }
-    // Holds the component's next call named call with the event loop running, as a unit that
-    // has not answered yet would, and runs whileHeld inside it; the call returns afterwards.
-    void holdCall(const QString &call, std::function<void()> whileHeld);
+    // Holds the component's next call named call, as a unit that has not answered yet would,
+    // until release(): the handler that made it waits, and the test acts on the window
+    // meanwhile as the operator would.
+    void holdCall(const QString &call) { unit.hold(call); }
+    void release() { unit.release(); }
     // Gives every value label and box a marker text, so a test sees which ones a command
     // wrote.
     void markAll(const QString &marker);
@@ -103,6 +112,11 @@ public:
     FakeZD6152 &unit;
     frmMain window;
 };
+
+// A slider's groove and handle, as its style lays them out, and a point on the groove to the
+// right of the handle (a click there is a page step up).
+std::pair<QRect, QRect> grooveAndHandle(QSlider *slider);
+QPoint grooveRightOfHandle(QSlider *slider);
 
 // The names of the twenty value labels and the six boxes.
 QStringList valueLabelNames();

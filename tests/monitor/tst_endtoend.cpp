@@ -97,6 +97,7 @@ void TestEndToEnd::refreshFillsEveryLabelAndEventsArrive()
     }
     const auto window = openPanel(unit->port());
     QTest::mouseClick(window->findChild<QPushButton *>("cmdGet"), Qt::LeftButton);
+    QVERIFY(waitIdle(*window));
 
     const StatusImage image = unit->image();
     QCOMPARE(text(*window, "Panels(1)"),
@@ -136,18 +137,21 @@ void TestEndToEnd::outputCommandsReachTheUnit()
     const auto window = openPanel(unit->port());
 
     QTest::mouseClick(window->findChild<QPushButton *>("cmdDoOn(2)"), Qt::LeftButton);
+    QVERIFY(waitIdle(*window));
     QCOMPARE(unit->image().relay, (std::array<qint16, 4>{0, 0, 1, 0}));
     QCOMPARE(text(*window, "lblDoVal(2)"), QStringLiteral("ON"));
     QCOMPARE(text(*window, "lblDoVal(0)"), QStringLiteral("OFF"));
 
     QTest::keyClick(window->findChild<QSlider *>("Slider1"), Qt::Key_End);
     QTest::keyClick(window->findChild<QSlider *>("Slider4"), Qt::Key_PageUp);
+    QVERIFY(waitIdle(*window));
     const StatusImage image = unit->image();
     QCOMPARE(image.aout, (std::array<qint16, 2>{255, 0}));
     QCOMPARE(image.pwm, (std::array<qint16, 3>{0, 5, 0}));
     QCOMPARE(text(*window, "Text1"), QStringLiteral("255"));
 
     QTest::mouseClick(window->findChild<QPushButton *>("cmdDoOff(2)"), Qt::LeftButton);
+    QVERIFY(waitIdle(*window));
     QCOMPARE(unit->image().relay, (std::array<qint16, 4>{0, 0, 0, 0}));
     QVERIFY(text(*window, "Panels(1)").isEmpty()); // successful commands leave it alone
 }
@@ -160,6 +164,7 @@ void TestEndToEnd::settingsChangeConnectsToAnotherUnit()
     second->setCounter(1, 4242);
     const auto window = openPanel(first->port());
     QTest::mouseClick(window->findChild<QPushButton *>("cmdGet"), Qt::LeftButton);
+    QVERIFY(waitIdle(*window));
     QVERIFY(text(*window, "Panels(1)").contains(QStringLiteral("first-unit")));
 
     QVERIFY(changeSettings(
@@ -175,6 +180,7 @@ void TestEndToEnd::settingsChangeConnectsToAnotherUnit()
     QCOMPARE(gRemotePort, qint32(second->port()));
 
     QTest::mouseClick(window->findChild<QPushButton *>("cmdGet"), Qt::LeftButton);
+    QVERIFY(waitIdle(*window));
     QCOMPARE(text(*window, "lblDiCnt(0)"), QStringLiteral("4242"));
     second->setContactInput(3, true);
     QTRY_VERIFY(text(*window, "Text6").startsWith(QStringLiteral("DI3 ON")));
@@ -192,6 +198,7 @@ void TestEndToEnd::trafficOfARefreshAnExceptionAndATimeOut()
     using Outcome = Exchange::Outcome;
 
     refresh->click();
+    QVERIFY(waitIdle(*window));
     QCOMPARE(traffic.size(), 2u);
     QCOMPARE(traffic.at(0).function, 0x04);
     QCOMPARE(traffic.at(0).outcome, Outcome::Reply);
@@ -202,6 +209,7 @@ void TestEndToEnd::trafficOfARefreshAnExceptionAndATimeOut()
 
     unit->injectFault({SimulatorFault::Kind::Exception, 0, 2});
     refresh->click();
+    QVERIFY(waitIdle(*window));
     QCOMPARE(traffic.size(), 3u);
     QCOMPARE(traffic.at(2).outcome, Outcome::Exception);
     QCOMPARE(traffic.at(2).exceptionCode, 2);
@@ -209,6 +217,7 @@ void TestEndToEnd::trafficOfARefreshAnExceptionAndATimeOut()
 
     unit->injectFault({SimulatorFault::Kind::Drop});
     refresh->click();
+    QVERIFY(waitIdle(*window));
     QCOMPARE(traffic.size(), 4u);
     QCOMPARE(traffic.at(3).outcome, Outcome::TimedOut);
     QVERIFY(traffic.at(3).reply.isEmpty());

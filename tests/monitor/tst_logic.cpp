@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "awaitcall.h"
 #include "connectline.h"
 #include "failure.h"
 #include "failurenumbers.h"
@@ -40,7 +41,7 @@ void TestMonitorLogic::readConnectLineReadsInOrder()
     unit.results[QStringLiteral("DevInfo1")] = 2.5;
     unit.results[QStringLiteral("DevInfo2")] = QStringLiteral("abc");
     unit.results[QStringLiteral("DevInfo3")] = 7;
-    QCOMPARE(readConnectLine(unit), QStringLiteral("CONNECT ZD6152   2.5  abc  7"));
+    QCOMPARE(awaitCall(readConnectLine(unit)), QStringLiteral("CONNECT ZD6152   2.5  abc  7"));
     QCOMPARE(unit.calls, QStringList({"DevInfo1", "DevInfo2", "DevInfo3"}));
 }
 
@@ -59,7 +60,7 @@ void TestMonitorLogic::valueWithoutTextFailsTheConnectLine()
     FakeZD6152 unit;
     unit.results[QStringLiteral("DevInfo2")] = value;
     try {
-        readConnectLine(unit);
+        awaitCall(readConnectLine(unit));
         QFAIL("a value without a text form made a connect line");
     } catch (const Failure &failure) {
         QCOMPARE(failure.number(), FailureNumber::TypeMismatch);
@@ -72,7 +73,7 @@ void TestMonitorLogic::readConnectLineStopsAtAFailure()
 {
     FakeZD6152 unit;
     unit.failOn = QStringLiteral("DevInfo2");
-    QVERIFY_THROWS_EXCEPTION(Failure, readConnectLine(unit));
+    QVERIFY_THROWS_EXCEPTION(Failure, awaitCall(readConnectLine(unit)));
     QCOMPARE(unit.calls, QStringList({"DevInfo1", "DevInfo2"}));
 }
 

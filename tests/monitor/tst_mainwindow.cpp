@@ -280,16 +280,13 @@ void TestMainWindow::closingTheWindowEndsTheModalRun()
 void TestMainWindow::helpAboutShowsTheAboutDialogModally()
 {
     Panel panel;
-    QString shown;
-    QTimer::singleShot(0, [&] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            shown = dialog->objectName();
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        }
-    });
     panel.action("mnuHelpAbout")->trigger();
-    QCOMPARE(shown, QStringLiteral("frmAbout"));
-    QVERIFY(!panel.window.findChild<QDialog *>("frmAbout"));
+    QWidget *dialog = QApplication::activeModalWidget();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->objectName(), QStringLiteral("frmAbout"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(!panel.window.findChild<QDialog *>("frmAbout"));
     QCOMPARE(panel.unit.calls.size(), 3);
 }
 

@@ -114,9 +114,17 @@ class TestLiveWindow : public QObject
 private slots:
     void tickDuringAPendingCommandIsSkipped();
     void commandsGivenMeanwhileRunAfterItInOrder();
+    void secondKeyOnGetStatusCommandsNothing_data();
+    void secondKeyOnGetStatusCommandsNothing();
+    void focusMovedDuringARefreshStaysMoved();
+    void grooveClickIsOneStep_data();
+    void grooveClickIsOneStep();
+    void sliderMovedDuringARefreshEndsAsSent();
     void settingsChangeMeanwhileOpensAfterIt();
     void datagramMeanwhileIsShownAtOnce();
     void menusActMeanwhile();
+    void staleCommandsAreDropped();
+    void windowGoingEndsItsHandlers();
     void longDatagramIsCutButCopiedWhole();
 };
 

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 namespace {
@@ -25,26 +24,6 @@ QStringList relayLabels(const Panel &panel)
 QStringList getDoCalls()
 {
     return {"GetDo(1)", "GetDo(2)", "GetDo(3)", "GetDo(4)"};
-}
-
-// The slider's groove and handle, as its style lays them out.
-std::pair<QRect, QRect> grooveAndHandle(QSlider *slider)
-{
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.singleStep = slider->singleStep();
-    option.pageStep = slider->pageStep();
-    option.tickPosition = slider->tickPosition();
-    option.tickInterval = slider->tickInterval();
-    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-    QStyle *style = slider->style();
-    return {style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider),
-            style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)};
 }
 
 } // namespace

@@ -13,21 +13,26 @@
 #include "trendwindow.h"
 #include "views.h"
 
+#include <functional>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 class TestViews : public QObject
 {
@@ -44,6 +49,10 @@ private slots:
     void trafficGoesToItsCategoryOnlyWhenOn();
     void trendWindowFollowsZoomsAndSaves();
     void trafficWindowCopiesAndSaves();
+    void saveDialogsReturnAtOnce_data();
+    void saveDialogsReturnAtOnce();
+    void logDialogReturnsAtOnce_data();
+    void logDialogReturnsAtOnce();
 };
 
 namespace {
@@ -116,6 +125,34 @@ void screenshot(QWidget &widget, const char *name)
     const QString dir = qEnvironmentVariable("ZD_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         QVERIFY(widget.grab().save(QDir(dir).filePath(QLatin1String(name))));
+}
+
+// Runs press, which is to open a dialog of type D over parent and return while it is up; gives
+// that dialog. Should press run the dialog's own event loop instead, the dialog is closed from
+// inside that loop and nullptr comes back, so the test fails rather than waits.
+template<class D> D *openedBy(QWidget *parent, const std::function<void()> &press)
+{
+    bool returned = false, held = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (D *dialog = parent->findChild<D *>(); dialog && !returned) {
+            held = true;
+            dialog->reject();
+        }
+    });
+    guard.start(0);
+    press();
+    returned = true;
+    D *dialog = held ? nullptr : parent->findChild<D *>();
+    return dialog && dialog->isVisible() && dialog->windowModality() == Qt::WindowModal ? dialog
+                                                                                        : nullptr;
+}
+
+// The dialog's Save, as the operator gives it (QFileDialog::accept is not public).
+void save(QFileDialog *dialog)
+{
+    static_cast<QDialog *>(dialog)->accept();
 }
 
 QStringList messages;
@@ -389,6 +426,165 @@ void TestViews::trafficWindowCopiesAndSaves()
     QCOMPARE(lines.first(), trafficLine(history.at(0)));
     QCOMPARE(lines.filter(QStringLiteral("  time-out  ")).size(), 3);
     QCOMPARE(lines.filter(QStringLiteral("  exception 0x02  ")).size(), 1);
+}
+
+void TestViews::saveDialogsReturnAtOnce_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("outcome");
+    const struct
+    {
+        const char *row, *window, *button, *caption, *filter;
+    } saves[] = {{"trend CSV", "trend", "cmdSaveCsv", "CSV保存", "CSV (*.csv)"},
+                 {"trend PNG", "trend", "cmdSavePng", "画像保存", "PNG (*.png)"},
+                 {"traffic", "traffic", "cmdSave", "保存", "テキスト (*.txt)"}};
+    for (const auto &save : saves)
+        for (const char *outcome : {"saved", "failed"})
+            QTest::addRow("%s %s", save.row, outcome)
+                << save.window << save.button << QString::fromUtf8(save.caption)
+                << QString::fromUtf8(save.filter) << outcome;
+    QTest::newRow("trend CSV cancelled") << "trend"
+                                         << "cmdSaveCsv"
+                                         << "CSV保存"
+                                         << "CSV (*.csv)"
+                                         << "cancelled";
+    QTest::newRow("traffic left open") << "traffic"
+                                       << "cmdSave"
+                                       << "保存"
+                                       << "テキスト (*.txt)"
+                                       << "left open";
+}
+
+// The save button opens its dialog and returns; the refreshes go on meanwhile, and the file
+// chosen is written once the dialog closes, or a failure warned of.
+void TestViews::saveDialogsReturnAtOnce()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, filter);
+    QFETCH(QString, outcome);
+    Host host;
+    feedPlausibleHistory(*host.views, 60, 5);
+    QWidget *shown = nullptr;
+    if (window == QStringLiteral("trend")) {
+        host.views->showTrend();
+        shown = host.views->trendWindow();
+    } else {
+        host.views->showTraffic();
+        shown = host.views->trafficWindow();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+    auto *dialog =
+        openedBy<QFileDialog>(shown, [&] { shown->findChild<QPushButton *>(button)->click(); });
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), caption);
+    QCOMPARE(dialog->nameFilters(), QStringList{filter});
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    const qsizetype before = host.views->trendBuffer().size();
+    host.views->addSample(sample(5));
+    QCOMPARE(host.views->trendBuffer().size(), before + 1);
+    if (outcome == QStringLiteral("left open")) {
+        const QPointer<QFileDialog> left = dialog;
+        delete shown; // as when the main window goes: the dialog goes with its window
+        QVERIFY(!left);
+        return;
+    }
+
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("saved.") + filter.section(u'.', 1).chopped(1);
+    const QString path = outcome == QStringLiteral("failed")
+                             ? dir.filePath(QStringLiteral("gone/") + name)
+                             : dir.filePath(name);
+    if (outcome == QStringLiteral("cancelled")) {
+        dialog->reject();
+    } else {
+        dialog->selectFile(path);
+        QCOMPARE(dialog->selectedFiles(), QStringList{path});
+    }
+    if (outcome == QStringLiteral("failed")) {
+        auto *warning = openedBy<QMessageBox>(shown, [&] { save(dialog); });
+        QVERIFY(warning);
+        QCOMPARE(warning->windowTitle(), caption);
+        QCOMPARE(warning->icon(), QMessageBox::Warning);
+        QCOMPARE(warning->buttons().size(), 1);
+        QVERIFY2(warning->text().startsWith(QStringLiteral("エラー：'ファイル ") +
+                                            QDir::toNativeSeparators(path)),
+                 qPrintable(warning->text()));
+        warning->button(QMessageBox::Ok)->click();
+    } else if (outcome == QStringLiteral("saved")) {
+        save(dialog);
+    }
+    QTRY_VERIFY(!shown->findChild<QDialog *>()); // the dialog and any warning are freed
+    QCOMPARE(QFileInfo(path).size() > 0, outcome == QStringLiteral("saved"));
+    QVERIFY(shown->isVisible());
+}
+
+void TestViews::logDialogReturnsAtOnce_data()
+{
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<bool>("logging");
+    QTest::newRow("new file") << "new" << true;
+    QTest::newRow("existing file, no question") << "existing" << true;
+    QTest::newRow("cancelled") << "cancelled" << false;
+    QTest::newRow("cannot open") << "failed" << false;
+    QTest::newRow("left open as the window goes") << "left open" << false;
+}
+
+// 記録 opens its dialog and returns; the refreshes go on meanwhile, and logging starts, or the
+// check mark goes, once the dialog closes.
+void TestViews::logDialogReturnsAtOnce()
+{
+    QFETCH(QString, outcome);
+    QFETCH(bool, logging);
+    QTemporaryDir dir;
+    const QString path =
+        dir.filePath(outcome == QStringLiteral("failed") ? QStringLiteral("gone/log.csv")
+                                                         : QStringLiteral("log.csv"));
+    if (outcome == QStringLiteral("existing")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csvHeader() + csvSampleRow(sample(0)));
+    }
+    Host host;
+    host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    QSignalSpy failed(host.views, &Views::logFailed);
+    QAction *log = host.item("mnuViewLog");
+
+    auto *dialog = openedBy<QFileDialog>(&host.window, [log] { log->trigger(); });
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("記録"));
+    QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("CSV (*.csv)")});
+    QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(log->isChecked());
+    host.views->addSample(sample(1));
+    QCOMPARE(host.views->trendBuffer().size(), 1);
+    QVERIFY(!host.views->isLogging());
+    if (outcome == QStringLiteral("left open"))
+        return; // the main window takes the dialog and the views with it
+
+    if (outcome == QStringLiteral("cancelled")) {
+        dialog->reject();
+    } else {
+        dialog->selectFile(path);
+        save(dialog);
+    }
+    QTRY_VERIFY(!host.window.findChild<QFileDialog *>());
+    QCOMPARE(host.views->isLogging(), logging);
+    QCOMPARE(log->isChecked(), logging);
+    QCOMPARE(host.views->logFile(), logging ? path : QString());
+    QCOMPARE(failed.size(), outcome == QStringLiteral("failed") ? 1 : 0);
+    if (logging) {
+        host.views->addSample(sample(2));
+        const auto rows = readStrictCsv(contents(path));
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), outcome == QStringLiteral("existing") ? 3 : 2);
+    }
 }
 
 int main(int argc, char *argv[])
