@@ -3,6 +3,8 @@
 
 #include "failure.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 void openSaveDialog(QWidget *parent, const QString &caption, const QString &filter,
@@ -22,21 +24,53 @@ void openSaveDialog(QWidget *parent, const QString &caption, const QString &filt
     dialog->open();
 }
 
+namespace {
+// A message box over window that frees itself when closed, opened without waiting for it.
+QMessageBox *openBox(QWidget *window, QMessageBox::Icon icon, const QString &caption,
+                     const QString &text, QMessageBox::StandardButtons buttons,
+                     QMessageBox::StandardButton defaultButton)
+{
+    auto *box = new QMessageBox(icon, caption, text, buttons, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(defaultButton);
+    box->open();
+    return box;
+}
+
+void saveOrWarn(QWidget *window, const QString &caption, const QString &path,
+                const std::function<void(const QString &path)> &save)
+{
+    try {
+        save(path);
+    } catch (const Failure &failure) {
+        openBox(window, QMessageBox::Warning, caption, errorLine(failure), QMessageBox::Ok,
+                QMessageBox::Ok);
+    }
+}
+} // namespace
+
+// The file dialog's own question before replacing a file would wait in a loop of its own, so
+// the question is asked here, the same way as the dialog.
 void openSaveDialogAndWarn(QWidget *window, const QString &caption, const QString &filter,
                            std::function<void(const QString &path)> save)
 {
-    openSaveDialog(window, caption, filter, {}, window,
+    openSaveDialog(window, caption, filter, QFileDialog::DontConfirmOverwrite, window,
                    [window, caption, save = std::move(save)](const QString &path) {
                        if (path.isEmpty())
                            return;
-                       try {
-                           save(path);
-                       } catch (const Failure &failure) {
-                           auto *box = new QMessageBox(QMessageBox::Warning, caption,
-                                                       errorLine(failure), QMessageBox::Ok, window);
-                           box->setAttribute(Qt::WA_DeleteOnClose);
-                           box->setDefaultButton(QMessageBox::Ok);
-                           box->open();
+                       if (!QFileInfo::exists(path)) {
+                           saveOrWarn(window, caption, path, save);
+                           return;
                        }
+                       QMessageBox *question =
+                           openBox(window, QMessageBox::Warning, caption,
+                                   QStringLiteral("%1 は既に存在します。\n置き換えますか?")
+                                       .arg(QDir::toNativeSeparators(path)),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+                       QObject::connect(question, &QMessageBox::finished, window,
+                                        [window, caption, path, save](int answer) {
+                                            if (answer == QMessageBox::Yes)
+                                                saveOrWarn(window, caption, path, save);
+                                        });
                    });
 }

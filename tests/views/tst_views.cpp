@@ -451,6 +451,16 @@ void TestViews::saveDialogsReturnAtOnce_data()
                                          << "CSV保存"
                                          << "CSV (*.csv)"
                                          << "cancelled";
+    QTest::newRow("trend CSV over a file, replaced") << "trend"
+                                                     << "cmdSaveCsv"
+                                                     << "CSV保存"
+                                                     << "CSV (*.csv)"
+                                                     << "replaced";
+    QTest::newRow("traffic over a file, kept") << "traffic"
+                                               << "cmdSave"
+                                               << "保存"
+                                               << "テキスト (*.txt)"
+                                               << "kept";
     QTest::newRow("traffic left open") << "traffic"
                                        << "cmdSave"
                                        << "保存"
@@ -500,6 +510,12 @@ void TestViews::saveDialogsReturnAtOnce()
     const QString path = outcome == QStringLiteral("failed")
                              ? dir.filePath(QStringLiteral("gone/") + name)
                              : dir.filePath(name);
+    const bool existing =
+        outcome == QStringLiteral("replaced") || outcome == QStringLiteral("kept");
+    if (existing) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
     if (outcome == QStringLiteral("cancelled")) {
         dialog->reject();
     } else {
@@ -518,9 +534,21 @@ void TestViews::saveDialogsReturnAtOnce()
         warning->button(QMessageBox::Ok)->click();
     } else if (outcome == QStringLiteral("saved")) {
         save(dialog);
+    } else if (existing) {
+        // Asked without waiting, like the dialog itself: No keeps the file, Yes replaces it.
+        auto *question = openedBy<QMessageBox>(shown, [&] { save(dialog); });
+        QVERIFY(question);
+        QCOMPARE(question->windowTitle(), caption);
+        QVERIFY(question->text().contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(question->defaultButton(), question->button(QMessageBox::No));
+        question->button(outcome == QStringLiteral("kept") ? QMessageBox::No : QMessageBox::Yes)
+            ->click();
     }
     QTRY_VERIFY(!shown->findChild<QDialog *>()); // the dialog and any warning are freed
-    QCOMPARE(QFileInfo(path).size() > 0, outcome == QStringLiteral("saved"));
+    if (existing)
+        QCOMPARE(contents(path) == "old", outcome == QStringLiteral("kept"));
+    else
+        QCOMPARE(QFileInfo(path).size() > 0, outcome == QStringLiteral("saved"));
     QVERIFY(shown->isVisible());
 }
 
@@ -568,6 +596,12 @@ void TestViews::logDialogReturnsAtOnce()
     if (outcome == QStringLiteral("left open"))
         return; // the main window takes the dialog and the views with it
 
+    const bool existing =
+        outcome == QStringLiteral("replaced") || outcome == QStringLiteral("kept");
+    if (existing) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
     if (outcome == QStringLiteral("cancelled")) {
         dialog->reject();
     } else {
