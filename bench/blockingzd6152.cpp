@@ -2,12 +2,13 @@
 #include "blockingzd6152.h"
 
 #include "modbuszd6152.h"
+#include "taskwait.h"
 
 #include <QCoreApplication>
 
 #include <exception>
 
-BlockingZD6152::BlockingZD6152()
+BlockingZD6152::BlockingZD6152() : ForwardingZD6152(nullptr)
 {
     thread_.setObjectName(QStringLiteral("BlockingZD6152"));
     worker_.moveToThread(&thread_);
@@ -45,103 +46,22 @@ void BlockingZD6152::onWorker(const std::function<void()> &call)
         std::rethrow_exception(failure);
 }
 
-QVariant BlockingZD6152::readOnWorker(QVariant (ModbusZD6152::*read)())
+// These two never suspend: the call has ended on the worker before they return their task.
+
+QCoro::Task<QVariant> BlockingZD6152::fetch(const char *, Fetch call)
 {
     QVariant value;
-    onWorker([&] { value = (inner_.get()->*read)(); });
-    return value;
+    onWorker([&] { value = waitForTask(call()); });
+    co_return value;
 }
 
-QVariant BlockingZD6152::DevInfo1()
+QCoro::Task<> BlockingZD6152::command(const char *, Command call)
 {
-    return readOnWorker(&ModbusZD6152::DevInfo1);
+    onWorker([&] { waitForTask(call()); });
+    co_return;
 }
 
-QVariant BlockingZD6152::DevInfo2()
+void BlockingZD6152::put(const char *, const Put &call)
 {
-    return readOnWorker(&ModbusZD6152::DevInfo2);
-}
-
-QVariant BlockingZD6152::DevInfo3()
-{
-    return readOnWorker(&ModbusZD6152::DevInfo3);
-}
-
-void BlockingZD6152::HostIP(const QString &host)
-{
-    onWorker([&] { inner_->HostIP(host); });
-}
-
-void BlockingZD6152::HostPort(qint32 port)
-{
-    onWorker([&] { inner_->HostPort(port); });
-}
-
-void BlockingZD6152::Connect()
-{
-    onWorker([&] { inner_->Connect(); });
-}
-
-void BlockingZD6152::GetStatus()
-{
-    onWorker([&] { inner_->GetStatus(); });
-}
-
-void BlockingZD6152::SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4)
-{
-    onWorker([&] { inner_->SetDo(do1, do2, do3, do4); });
-}
-
-void BlockingZD6152::SetAout(qint32 aout1, qint32 aout2)
-{
-    onWorker([&] { inner_->SetAout(aout1, aout2); });
-}
-
-void BlockingZD6152::SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3)
-{
-    onWorker([&] { inner_->SetPwm(pwm1, pwm2, pwm3); });
-}
-
-// The calls below only read or put what the component holds. They run on the caller's thread:
-// every call to the worker blocks its caller until it has returned, so the worker is idle
-// whenever the caller gets here, and the two threads never touch the component at once.
-
-void BlockingZD6152::TimeOut(qint32 milliseconds)
-{
-    inner_->TimeOut(milliseconds);
-}
-
-QVariant BlockingZD6152::TimeOut()
-{
-    return inner_->TimeOut();
-}
-
-QVariant BlockingZD6152::GetDi(qint32 channel)
-{
-    return inner_->GetDi(channel);
-}
-
-QVariant BlockingZD6152::GetDiCnt(qint32 channel)
-{
-    return inner_->GetDiCnt(channel);
-}
-
-QVariant BlockingZD6152::GetDo(qint32 channel)
-{
-    return inner_->GetDo(channel);
-}
-
-QVariant BlockingZD6152::GetAin(qint32 channel)
-{
-    return inner_->GetAin(channel);
-}
-
-QVariant BlockingZD6152::GetAout(qint32 channel)
-{
-    return inner_->GetAout(channel);
-}
-
-QVariant BlockingZD6152::GetPwm(qint32 channel)
-{
-    return inner_->GetPwm(channel);
+    onWorker(call);
 }

@@ -129,6 +129,7 @@ void benchEventFlood(KeyStore &keyStore, int datagrams)
         panels[waiting] =
             openLoopbackPanel(makeComponent(waiting), keyStore, *unit, blockedTimeOutMs);
         control<QPushButton>(*panels[waiting], QStringLiteral("cmdGet"))->click();
+        finishCommands(*panels[waiting]);
     }
 
     std::printf("\nEvent flood: %d datagrams per run to the panel's event port on 127.0.0.1; "
@@ -143,13 +144,19 @@ void benchEventFlood(KeyStore &keyStore, int datagrams)
         frmMain &panel = *panels[waiting];
         auto *refresh = control<QPushButton>(panel, QStringLiteral("cmdGet"));
         unit->injectFault({SimulatorFault::Kind::Delay, blockMs}, 1);
+        // The refresh's time runs from the click until the window says it has ended, which
+        // may come after the flood's last paint.
+        QElapsedTimer clock;
         double refreshMs = 0;
+        const QMetaObject::Connection ended =
+            QObject::connect(&panel, &frmMain::commandsEnded, &panel,
+                             [&] { refreshMs = clock.nsecsElapsed() / 1e6; });
         const Outcome outcome = flood(panel, count, [&] {
-            QElapsedTimer clock;
             clock.start();
             refresh->click();
-            refreshMs = clock.nsecsElapsed() / 1e6;
         });
+        finishCommands(panel);
+        QObject::disconnect(ended);
         printRow(condition, outcome);
         std::printf("%-24s the refresh took %.1f ms\n", "", refreshMs);
         const QString line = statusLine(panel);

@@ -2,9 +2,9 @@
 #pragma once
 
 // Event flood: datagrams sent to the panel's event port as fast as loopback takes them, first
-// while the panel idles, then while it is blocked in a component call for a second; how many
-// the event socket took, how often the event box was repainted, and how long after the last
-// datagram left the event box showed it.
+// while the panel idles, then while a refresh waits a second for the unit, live and blocking;
+// how many the event socket took, how often the event box was repainted, and how long after
+// the last datagram left the event box showed it.
 
 class KeyStore;
 

@@ -4,6 +4,7 @@
 #include "latenessprobe.h"
 #include "loopbackpanel.h"
 #include "menuclicker.h"
+#include "silentunit.h"
 #include "waiting.h"
 
 #include "basZD6152_sample01.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTimer>
 
 #include <cstdio>
@@ -26,18 +26,6 @@ constexpr int clickAfterMs = 100;
 constexpr int pollingMs = 8000;
 constexpr qint32 silentTimeOutMs = 2000;
 constexpr int menuClicks = 5;
-
-// A unit that accepts connections on 127.0.0.1 and never reads nor answers a request.
-struct SilentUnit
-{
-    SilentUnit()
-    {
-        if (!server.listen(QHostAddress::LocalHost, 0))
-            qFatal("cannot listen: %s", qPrintable(server.errorString()));
-    }
-    quint16 port() const { return server.serverPort(); }
-    QTcpServer server;
-};
 
 Summary lateDuring(const std::function<void()> &condition)
 {
@@ -91,6 +79,7 @@ void benchLateness(KeyStore &keyStore)
                 openLoopbackPanel(makeComponent(waiting), keyStore, *unit, refreshTimeOutMs);
             auto *refresh = control<QPushButton>(*panel, QStringLiteral("cmdGet"));
             refresh->click();
+            finishCommands(*panel);
             idle[waiting] = lateDuring([] { runEventLoopFor(idleMs); });
             // The click comes from the event loop, which then runs on until the refresh is over,
             // so that a blocked timer's late interval is counted too.
@@ -98,6 +87,7 @@ void benchLateness(KeyStore &keyStore)
             refreshing[waiting] = lateDuring([&] {
                 QTimer::singleShot(clickAfterMs, refresh, &QPushButton::click);
                 runEventLoopFor(clickAfterMs + slowReplyMs + clickAfterMs);
+                finishCommands(*panel);
             });
             if (!statusLine(*panel).startsWith(QStringLiteral("CONNECT")))
                 std::printf("warning: the %s refresh ended with \"%s\"\n", waitingName(waiting),
@@ -106,10 +96,12 @@ void benchLateness(KeyStore &keyStore)
         {
             const auto panel =
                 openLoopbackPanel(makeComponent(waiting), keyStore, silent.port(), silentTimeOutMs);
+            // Each phase ends with the refresh that was under way when polling stopped.
             {
                 const Polling on(*panel);
                 polling[waiting] = lateDuring([] { runEventLoopFor(pollingMs); });
             }
+            finishCommands(*panel);
             {
                 const Polling on(*panel);
                 MenuClicker clicker(*panel->menuBar(),
@@ -117,6 +109,7 @@ void benchLateness(KeyStore &keyStore)
                 clicker.run(menuClicks, 3 * silentTimeOutMs);
                 menus[waiting] = {clicker.delays(), clicker.answered()};
             }
+            finishCommands(*panel);
         }
     }
 

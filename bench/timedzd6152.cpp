@@ -8,124 +8,88 @@
 #include <algorithm>
 #include <type_traits>
 
+namespace {
+// One call's entry in its record: counted when the call starts, its time and outcome noted
+// when it ends.
+class Timing
+{
+public:
+    explicit Timing(CallRecord &record) : record_(record)
+    {
+        ++record_.calls;
+        clock_.start();
+    }
+    void ended(std::optional<qint32> failure)
+    {
+        record_.longestMs = std::max(record_.longestMs, clock_.nsecsElapsed() / 1e6);
+        record_.lastFailure = failure;
+    }
+
+private:
+    CallRecord &record_;
+    QElapsedTimer clock_;
+};
+} // namespace
+
 TimedZD6152::TimedZD6152(std::unique_ptr<ZD6152> inner, CallRecords &records)
-    : inner_(std::move(inner)), records_(records)
+    : ForwardingZD6152(std::move(inner)), records_(records)
 {
 }
 
-template<typename Call> auto TimedZD6152::timed(const char *name, Call call)
+template<typename Call> auto TimedZD6152::timed(const char *name, const Call &call)
 {
-    CallRecord &record = records_[name];
-    ++record.calls;
-    QElapsedTimer clock;
-    clock.start();
-    const auto note = [&] {
-        record.longestMs = std::max(record.longestMs, clock.nsecsElapsed() / 1e6);
-    };
+    Timing timing(records_[name]);
     try {
         if constexpr (std::is_void_v<decltype(call())>) {
             call();
-            note();
-            record.lastFailure.reset();
+            timing.ended(std::nullopt);
         } else {
             auto result = call();
-            note();
-            record.lastFailure.reset();
+            timing.ended(std::nullopt);
             return result;
         }
     } catch (const Failure &failure) {
-        note();
-        record.lastFailure = failure.number();
+        timing.ended(failure.number());
         throw;
     }
 }
 
-QVariant TimedZD6152::DevInfo1()
+QCoro::Task<QVariant> TimedZD6152::fetch(const char *name, Fetch call)
 {
-    return timed("DevInfo1", [&] { return inner_->DevInfo1(); });
+    Timing timing(records_[name]);
+    try {
+        QVariant value = co_await call();
+        timing.ended(std::nullopt);
+        co_return value;
+    } catch (const Failure &failure) {
+        timing.ended(failure.number());
+        throw;
+    }
 }
 
-QVariant TimedZD6152::DevInfo2()
+QCoro::Task<> TimedZD6152::command(const char *name, Command call)
 {
-    return timed("DevInfo2", [&] { return inner_->DevInfo2(); });
+    Timing timing(records_[name]);
+    try {
+        co_await call();
+        timing.ended(std::nullopt);
+    } catch (const Failure &failure) {
+        timing.ended(failure.number());
+        throw;
+    }
 }
 
-QVariant TimedZD6152::DevInfo3()
+void TimedZD6152::put(const char *name, const Put &call)
 {
-    return timed("DevInfo3", [&] { return inner_->DevInfo3(); });
+    timed(name, call);
 }
 
-void TimedZD6152::HostIP(const QString &host)
+QVariant TimedZD6152::readSetting(const char *name, const Read &call)
 {
-    timed("HostIP", [&] { inner_->HostIP(host); });
+    return timed(name, call);
 }
 
-void TimedZD6152::HostPort(qint32 port)
+QVariant TimedZD6152::readChannel(const char *name, const Read &call)
 {
-    timed("HostPort", [&] { inner_->HostPort(port); });
-}
-
-void TimedZD6152::TimeOut(qint32 milliseconds)
-{
-    timed("TimeOut(put)", [&] { inner_->TimeOut(milliseconds); });
-}
-
-QVariant TimedZD6152::TimeOut()
-{
-    return timed("TimeOut", [&] { return inner_->TimeOut(); });
-}
-
-void TimedZD6152::Connect()
-{
-    timed("Connect", [&] { inner_->Connect(); });
-}
-
-void TimedZD6152::GetStatus()
-{
-    timed("GetStatus", [&] { inner_->GetStatus(); });
-}
-
-void TimedZD6152::SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4)
-{
-    timed("SetDo", [&] { inner_->SetDo(do1, do2, do3, do4); });
-}
-
-void TimedZD6152::SetAout(qint32 aout1, qint32 aout2)
-{
-    timed("SetAout", [&] { inner_->SetAout(aout1, aout2); });
-}
-
-void TimedZD6152::SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3)
-{
-    timed("SetPwm", [&] { inner_->SetPwm(pwm1, pwm2, pwm3); });
-}
-
-QVariant TimedZD6152::GetDi(qint32 channel)
-{
-    return timed("GetDi", [&] { return inner_->GetDi(channel); });
-}
-
-QVariant TimedZD6152::GetDiCnt(qint32 channel)
-{
-    return timed("GetDiCnt", [&] { return inner_->GetDiCnt(channel); });
-}
-
-QVariant TimedZD6152::GetDo(qint32 channel)
-{
-    return timed("GetDo", [&] { return inner_->GetDo(channel); });
-}
-
-QVariant TimedZD6152::GetAin(qint32 channel)
-{
-    return timed("GetAin", [&] { return inner_->GetAin(channel); });
-}
-
-QVariant TimedZD6152::GetAout(qint32 channel)
-{
-    return timed("GetAout", [&] { return inner_->GetAout(channel); });
-}
-
-QVariant TimedZD6152::GetPwm(qint32 channel)
-{
-    return timed("GetPwm", [&] { return inner_->GetPwm(channel); });
+    return timed(name, call);
 }

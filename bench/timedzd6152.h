@@ -2,13 +2,13 @@
 #pragma once
 
 // A component that passes every call to the one it wraps and records, by operation name, how
-// long the longest call took and how the last one ended, so that a benchmark can see each
-// call a handler makes.
+// many calls there were, how long the longest took (for a call that talks to the unit, from
+// the call until its task has ended) and how the last one ended, so that a benchmark can see
+// each call a handler makes.
 
-#include "zd6152.h"
+#include "forwardingzd6152.h"
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,35 +19,22 @@ struct CallRecord
     std::optional<qint32> lastFailure; // the failure number the last call threw, if any
 };
 
+// Clear it only while no call is under way: a call writes its record when it ends.
 using CallRecords = std::map<std::string, CallRecord>;
 
-class TimedZD6152 final : public ZD6152
+class TimedZD6152 final : public ForwardingZD6152
 {
 public:
     TimedZD6152(std::unique_ptr<ZD6152> inner, CallRecords &records);
 
-    QVariant DevInfo1() override;
-    QVariant DevInfo2() override;
-    QVariant DevInfo3() override;
-    void HostIP(const QString &host) override;
-    void HostPort(qint32 port) override;
-    void TimeOut(qint32 milliseconds) override;
-    QVariant TimeOut() override;
-    void Connect() override;
-    void GetStatus() override;
-    void SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 &do4) override;
-    void SetAout(qint32 aout1, qint32 aout2) override;
-    void SetPwm(qint32 pwm1, qint32 pwm2, qint32 pwm3) override;
-    QVariant GetDi(qint32 channel) override;
-    QVariant GetDiCnt(qint32 channel) override;
-    QVariant GetDo(qint32 channel) override;
-    QVariant GetAin(qint32 channel) override;
-    QVariant GetAout(qint32 channel) override;
-    QVariant GetPwm(qint32 channel) override;
-
 private:
-    template<typename Call> auto timed(const char *name, Call call);
+    QCoro::Task<QVariant> fetch(const char *name, Fetch call) override;
+    QCoro::Task<> command(const char *name, Command call) override;
+    void put(const char *name, const Put &call) override;
+    QVariant readSetting(const char *name, const Read &call) override;
+    QVariant readChannel(const char *name, const Read &call) override;
 
-    std::unique_ptr<ZD6152> inner_;
+    template<typename Call> auto timed(const char *name, const Call &call);
+
     CallRecords &records_;
 };

@@ -16,7 +16,7 @@
 namespace {
 constexpr qint32 timeOutMs = 3000;
 
-// Click to handler's return, and click to the event loop having done the work the refresh
+// Click to the refresh's end, and click to the event loop having done the work the refresh
 // posted (the trend's redraw), in milliseconds.
 struct Timing
 {
@@ -24,7 +24,7 @@ struct Timing
     std::vector<double> settledMs;
 };
 
-Timing refreshTimes(QPushButton &refresh, int refreshes)
+Timing refreshTimes(frmMain &panel, QPushButton &refresh, int refreshes)
 {
     Timing timing;
     for (int run = 0; run < refreshes; ++run) {
@@ -32,6 +32,7 @@ Timing refreshTimes(QPushButton &refresh, int refreshes)
         QElapsedTimer clock;
         clock.start();
         refresh.click();
+        finishCommands(panel);
         timing.handlerMs.push_back(clock.nsecsElapsed() / 1e6);
         QCoreApplication::processEvents();
         timing.settledMs.push_back(clock.nsecsElapsed() / 1e6);
@@ -58,13 +59,14 @@ void benchViewsCost(KeyStore &keyStore, int refreshes)
         [window = panel.get()](const Exchange &exchange) { window->recordExchange(exchange); });
     auto *refresh = control<QPushButton>(*panel, QStringLiteral("cmdGet"));
     refresh->click();
+    finishCommands(*panel);
 
-    std::printf("\nViews: %d refreshes each, no reply delay; ms from the click to the handler's "
-                "return, and to the posted work done (goal: under 1 ms added per refresh)\n",
+    std::printf("\nViews: %d refreshes each, no reply delay; ms from the click to the refresh's "
+                "end, and to the posted work done (goal: under 1 ms added per refresh)\n",
                 refreshes);
     std::printf("%-34s %10s %10s %12s %12s\n", "views", "median", "p99", "settled med",
                 "settled p99");
-    const Timing off = refreshTimes(*refresh, refreshes);
+    const Timing off = refreshTimes(*panel, *refresh, refreshes);
     printRow("all closed, log off", off);
 
     QTemporaryDir folder;
@@ -73,7 +75,7 @@ void benchViewsCost(KeyStore &keyStore, int refreshes)
     views.showTrend();
     views.showTraffic();
     QCoreApplication::processEvents();
-    const Timing on = refreshTimes(*refresh, refreshes);
+    const Timing on = refreshTimes(*panel, *refresh, refreshes);
     printRow("trend and traffic open, log on", on);
     std::printf("%-34s %10.3f %10s %12.3f\n", "added (medians)",
                 summarize(on.handlerMs).median - summarize(off.handlerMs).median, "",

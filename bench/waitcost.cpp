@@ -6,7 +6,6 @@
 #include "waiting.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 
 #include <cstdio>
@@ -16,18 +15,16 @@ namespace {
 constexpr qint32 timeOutMs = 3000;
 constexpr int newLinks = 5;
 
-double clickMs(QPushButton &button)
-{
-    QCoreApplication::processEvents();
-    QElapsedTimer clock;
-    clock.start();
-    button.click();
-    return clock.nsecsElapsed() / 1e6;
-}
-
 QPushButton &refreshButton(const frmMain &panel)
 {
     return *control<QPushButton>(panel, QStringLiteral("cmdGet"));
+}
+
+// From the click on 状態取得 until the refresh has ended.
+double refreshMs(frmMain &panel)
+{
+    QCoreApplication::processEvents();
+    return commandMs(panel, [&panel] { refreshButton(panel).click(); });
 }
 
 void warnUnlessConnected(const frmMain &panel, Waiting waiting)
@@ -57,10 +54,11 @@ void benchWaitCost(KeyStore &keyStore, const std::vector<int> &delaysMs, int ref
                 panels[waiting] =
                     openLoopbackPanel(makeComponent(waiting), keyStore, *unit, timeOutMs);
                 refreshButton(*panels[waiting]).click();
+                finishCommands(*panels[waiting]);
             }
             for (int run = 0; run < refreshes; ++run)
                 for (const Waiting waiting : bothWaitings)
-                    times[waiting].push_back(clickMs(refreshButton(*panels[waiting])));
+                    times[waiting].push_back(refreshMs(*panels[waiting]));
             for (const Waiting waiting : bothWaitings)
                 warnUnlessConnected(*panels[waiting], waiting);
         }
@@ -68,7 +66,7 @@ void benchWaitCost(KeyStore &keyStore, const std::vector<int> &delaysMs, int ref
             for (const Waiting waiting : bothWaitings) {
                 const auto panel =
                     openLoopbackPanel(makeComponent(waiting), keyStore, *unit, timeOutMs);
-                firstTimes[waiting].push_back(clickMs(refreshButton(*panel)));
+                firstTimes[waiting].push_back(refreshMs(*panel));
                 warnUnlessConnected(*panel, waiting);
             }
         const double live = summarize(times[Waiting::Live]).median;

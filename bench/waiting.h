@@ -2,8 +2,8 @@
 #pragma once
 
 // The two ways a panel's component waits for the unit that the benchmarks compare: live (the
-// real component, whose calls run the event loop while they wait) and blocking (the real
-// component behind BlockingZD6152, whose calls block the UI thread).
+// real component, whose calls the window awaits while its event loop runs on) and blocking
+// (the real component behind BlockingZD6152, whose calls block the UI thread).
 
 #include "zd6152.h"
 
