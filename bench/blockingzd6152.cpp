@@ -2,7 +2,7 @@
 #include "blockingzd6152.h"
 
 #include "modbuszd6152.h"
-#include "taskwait.h"
+#include "awaitcall.h"
 
 #include <QCoreApplication>
 
@@ -51,13 +51,13 @@ void BlockingZD6152::onWorker(const std::function<void()> &call)
 QCoro::Task<QVariant> BlockingZD6152::fetch(const char *, Fetch call)
 {
     QVariant value;
-    onWorker([&] { value = waitForTask(call()); });
+    onWorker([&] { value = awaitCall(call()); });
     co_return value;
 }
 
 QCoro::Task<> BlockingZD6152::command(const char *, Command call)
 {
-    onWorker([&] { waitForTask(call()); });
+    onWorker([&] { awaitCall(call()); });
     co_return;
 }
 

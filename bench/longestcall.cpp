@@ -5,7 +5,7 @@
 #include "loopbackpanel.h"
 #include "modbuszd6152.h"
 #include "silentunit.h"
-#include "taskwait.h"
+#include "awaitcall.h"
 #include "timedzd6152.h"
 
 #include <QAction>
@@ -143,7 +143,7 @@ void benchLongestCall(KeyStore &keyStore)
         {"settings change: Connect, DevInfo1-3",
          [&] {
              try {
-                 waitForTask(connectAndIdentify(component));
+                 awaitCall(connectAndIdentify(component));
              } catch (const Failure &) {
                  // Recorded by the timing wrapper.
              }

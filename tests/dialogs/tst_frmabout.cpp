@@ -2,6 +2,7 @@
 #include "appinfo.h"
 #include "frmAbout.h"
 #include "memorykeystore.h"
+#include "openedby.h"
 #include "sysinfokeys.h"
 #include "tst_widgets.h"
 
@@ -37,28 +38,6 @@ struct Fixture
         return dialog->findChild<T *>(QString::fromLatin1(name));
     }
 };
-
-// Runs press, which is to open a dialog of type D over parent and return while it is up; gives
-// that dialog. Should press run the dialog's own event loop instead, the dialog is closed from
-// inside that loop and nullptr comes back, so the test fails rather than waits.
-template<class D> D *openedBy(QWidget *parent, const std::function<void()> &press)
-{
-    bool returned = false, held = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (D *dialog = parent->findChild<D *>(); dialog && !returned) {
-            held = true;
-            dialog->reject();
-        }
-    });
-    guard.start(0);
-    press();
-    returned = true;
-    D *dialog = held ? nullptr : parent->findChild<D *>();
-    return dialog && dialog->isVisible() && dialog->windowModality() == Qt::WindowModal ? dialog
-                                                                                        : nullptr;
-}
 
 } // namespace
 

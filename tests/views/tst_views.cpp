@@ -6,6 +6,7 @@
 
 #include "csvrow.h"
 #include "fonts.h"
+#include "openedby.h"
 #include "plausibleunit.h"
 #include "strictcsv.h"
 #include "trafficline.h"
@@ -125,28 +126,6 @@ void screenshot(QWidget &widget, const char *name)
     const QString dir = qEnvironmentVariable("ZD_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         QVERIFY(widget.grab().save(QDir(dir).filePath(QLatin1String(name))));
-}
-
-// Runs press, which is to open a dialog of type D over parent and return while it is up; gives
-// that dialog. Should press run the dialog's own event loop instead, the dialog is closed from
-// inside that loop and nullptr comes back, so the test fails rather than waits.
-template<class D> D *openedBy(QWidget *parent, const std::function<void()> &press)
-{
-    bool returned = false, held = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (D *dialog = parent->findChild<D *>(); dialog && !returned) {
-            held = true;
-            dialog->reject();
-        }
-    });
-    guard.start(0);
-    press();
-    returned = true;
-    D *dialog = held ? nullptr : parent->findChild<D *>();
-    return dialog && dialog->isVisible() && dialog->windowModality() == Qt::WindowModal ? dialog
-                                                                                        : nullptr;
 }
 
 // The dialog's Save, as the operator gives it (QFileDialog::accept is not public).
