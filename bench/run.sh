@@ -8,7 +8,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-bench
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZD_BUILD_BENCH=ON \
+    >/dev/null
 cmake --build "$build" --target zd6152-bench zd6152-sim-bench zd6152-views-bench >/dev/null
 export QT_QPA_PLATFORM=offscreen
 bench=$build/bench/zd6152-bench

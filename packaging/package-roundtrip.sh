@@ -2,10 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # package-roundtrip.sh PACKAGE-DIR VERSION: installs the package in PACKAGE-DIR on this
 # machine, runs both programs from their installed paths, and removes the package again.
-# Skipped (77) where this machine cannot install packages: not root and no passwordless sudo.
+# Skipped (77) where this machine cannot install packages (not root and no passwordless sudo)
+# and where the package is already on the machine: the round trip removes only a package it
+# installed itself, so the machine's package state ends as it began.
 set -euo pipefail
 deb=$(ls "$1"/*.deb)
 version=$2
+state=$(dpkg-query -W -f='${db:Status-Status}' zd6152-panel 2>/dev/null || true)
+if [ -n "$state" ] && [ "$state" != not-installed ]; then
+    echo "SKIPPED: zd6152-panel is on this machine already ($state); it is left as it is"
+    exit 77
+fi
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null || ! sudo -n true 2>/dev/null; then

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# spdx.sh [--check]: puts the licence line at the head of every source file that lacks it
-# (after the #! line of a script); with --check it only lists those files and fails if any.
+# spdx.sh [--check]: puts the licence line at the head of every source, build, script and
+# data file that lacks it (after the #! line of a script, or the XML declaration); with
+# --check it only lists those files and fails if any. Prose (README, docs/), the Debian
+# changelog and the copyright file, whose formats allow no such line, are not looked at.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -16,13 +18,16 @@ while IFS= read -r -d '' file; do
     fi
     case "$file" in
     *.cpp | *.h | *.h.in) comment="// $line" ;;
+    *.1 | *.1.in) comment=".\\\\\\\" $line" ;; # sed's text reads \\ as one backslash
+    *.xml.in | *.svg) comment="<!-- $line -->" ;;
     *) comment="# $line" ;;
     esac
-    if head -n 1 "$file" | grep -q '^#!'; then
+    if head -n 1 "$file" | grep -q '^#!\|^<?xml'; then
         sed -i "1a $comment" "$file"
     else
         sed -i "1i $comment" "$file"
     fi
 done < <(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' '*.h.in' \
-    '*CMakeLists.txt' '*.cmake' '*.sh' '.ci/run')
+    '*CMakeLists.txt' '*.cmake' '*.sh' '.ci/run' 'scripts/packages/*.txt' '.clang-format' \
+    '.gitignore' '*.desktop.in' '*.xml.in' '*.svg' '*.1' '*.1.in')
 [ "${1:-}" != --check ] || [ "$missing" -eq 0 ]
