@@ -3,7 +3,8 @@
 
 // The main window: every channel of the unit in labelled groups, the relay buttons, the
 // output sliders with their number boxes, the event box and the status line. It owns the
-// component instance, the event socket, the polling timer and the status bar.
+// component instance, the event socket, the polling timer and the status bar. The names
+// (ZD61521, Winsock1, Text6, tmrDateGet...) are explained in docs/glossary.md.
 //
 // The window's behaviour is split by concern: layout and start (frmMain.cpp,
 // frmMain_layout.cpp), the status refresh and polling (frmMain_refresh.cpp), the output
