@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "appicon.h"
 
+#include "appinfo.h"
+
+#include <QApplication>
 #include <QDir>
 
 QPixmap applicationIconPixmap(int size)
@@ -15,4 +18,10 @@ QIcon applicationIcon()
     for (const QString &file : icons.entryList({QStringLiteral("*.png")}))
         icon.addFile(icons.filePath(file));
     return icon;
+}
+
+void setDesktopIdentity()
+{
+    QApplication::setWindowIcon(applicationIcon());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(AppInfo::DesktopId));
 }

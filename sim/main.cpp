@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zd6152-sim: the unit simulator as a program, for running the panel without a unit.
 
+#include "appinfo.h"
 #include "simulator.h"
 
 #include <csignal>
@@ -35,7 +36,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zd6152-sim"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZD6152_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(AppInfo::Version));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Simulates a ZD6152 I/O unit: a Modbus/TCP server on the unit's register map that "

@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "appidentity.h"
 
-#include "appicon.h"
 #include "appinfo.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 void setApplicationIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("zd6152-panel"));
     QCoreApplication::setOrganizationName(QString::fromUtf8(AppInfo::Organization));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(AppInfo::Version));
-}
-
-void setDesktopIdentity()
-{
-    QApplication::setWindowIcon(applicationIcon());
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(AppInfo::DesktopId));
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "appicon.h"
 #include "appidentity.h"
 #include "basZD6152_sample01.h"
 #include "commandline.h"
