@@ -87,11 +87,6 @@ NumberText readNumber(const QString &text)
     return {NumberText::Number, negative ? -whole : whole};
 }
 
-bool readsAsNumber(const QString &text)
-{
-    return readNumber(text).status != NumberText::NotANumber;
-}
-
 qint16 textToInt16(const QString &text)
 {
     return convert<qint16>(text);

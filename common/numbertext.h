@@ -24,8 +24,6 @@ struct NumberText
 
 NumberText readNumber(const QString &text);
 
-bool readsAsNumber(const QString &text);
-
 // The box's text as a property value; throws Failure (TypeMismatch or Overflow) when the text
 // does not read as a number or the rounded number does not fit the type.
 qint16 textToInt16(const QString &text);

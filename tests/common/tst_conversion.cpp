@@ -121,7 +121,6 @@ void TestConversion::textConversion()
 
     const NumberText number = readNumber(text);
     QCOMPARE(int(number.status), status);
-    QCOMPARE(readsAsNumber(text), status != NumberText::NotANumber);
     if (status == NumberText::Number)
         QCOMPARE(number.value, value);
 
@@ -143,7 +142,7 @@ void TestConversion::readingAndConversionAgree()
                             "2147483647.5",      "-2147483648.5", "-2147483647.5",
                             "00000000000000001", "  -0.5  "};
     for (const QString &text : texts) {
-        const bool reads = readsAsNumber(text);
+        const bool reads = readNumber(text).status != NumberText::NotANumber;
         QVERIFY2(reads, qPrintable(text));
         try {
             textToInt32(text);

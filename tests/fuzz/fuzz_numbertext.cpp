@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const NumberText number = readNumber(text);
-    check(readsAsNumber(text) == (number.status != NumberText::NotANumber));
 
     try {
         const qint32 value = textToInt32(text);
