@@ -210,6 +210,12 @@ void TrendWindow::redrawNow()
     lblRange_->setText(timeText(span_.from) + QStringLiteral(" ～ ") + timeText(span_.to));
 }
 
+void TrendWindow::setSpan(const TrendSpan &span)
+{
+    span_ = span;
+    redrawNow();
+}
+
 void TrendWindow::zoom(double factor, double anchor)
 {
     span_ = span_.zoomed(factor, isFollowing() && !isPaused() ? 1.0 : anchor);

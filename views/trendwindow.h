@@ -37,6 +37,8 @@ public:
     void savePng(const QString &path);
 
     const TrendSpan &span() const { return span_; }
+    // Shows span; while following, only its width counts and it ends at the newest sample.
+    void setSpan(const TrendSpan &span);
     bool isFollowing() const;
     bool isPaused() const;
     // Redraws now rather than at the next turn of the event loop.
