@@ -37,7 +37,12 @@ frmMain::frmMain(std::unique_ptr<ZD6152> component, KeyStore &keyStore,
     buildControls();
     buildMenus();
     views_ = new Views(this, menuBar());
-    connect(this, &frmMain::refreshed, views_, &Views::addSample);
+    // The trend joins a sample to the one before only while polling: it is told the period
+    // polled at as each sample comes, 0 for a manual refresh with polling off.
+    connect(this, &frmMain::refreshed, views_, [this](const ChannelSample &sample) {
+        views_->setPollingPeriod(tmrDateGet->isActive() ? tmrDateGet->interval() : 0);
+        views_->addSample(sample);
+    });
     connect(this, &frmMain::refreshFailed, views_, &Views::addGap);
     connect(this, &frmMain::eventShown, views_, &Views::addEvent);
     connect(views_, &Views::logFailed, this, &frmMain::showStatus);

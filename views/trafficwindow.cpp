@@ -19,8 +19,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-TrafficWindow::TrafficWindow(const TrafficHistory &history, QWidget *parent)
-    : QWidget(parent, Qt::Window), history_(history)
+TrafficWindow::TrafficWindow(const TrafficHistory &history, SaveFolder &saveFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window), history_(history), saveFolder_(saveFolder)
 {
     setObjectName(QStringLiteral("frmTraffic"));
     setWindowTitle(QStringLiteral("通信ログ"));
@@ -136,6 +136,7 @@ void TrafficWindow::copy()
 
 void TrafficWindow::chooseFile()
 {
-    openSaveDialogAndWarn(this, QStringLiteral("保存"), QStringLiteral("テキスト (*.txt)"),
+    openSaveDialogAndWarn(this, saveFolder_, QStringLiteral("保存"),
+                          QStringLiteral("テキスト (*.txt)"), QStringLiteral("traffic"),
                           [this](const QString &path) { saveText(path); });
 }

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class SaveFolder;
 class TrafficHistory;
 struct Exchange;
 
@@ -21,7 +22,7 @@ class TrafficWindow final : public QWidget
     Q_OBJECT
 
 public:
-    TrafficWindow(const TrafficHistory &history, QWidget *parent = nullptr);
+    TrafficWindow(const TrafficHistory &history, SaveFolder &saveFolder, QWidget *parent = nullptr);
 
     QString selectedText() const;
     QString allText() const;
@@ -40,6 +41,7 @@ private:
     void chooseFile();
 
     const TrafficHistory &history_;
+    SaveFolder &saveFolder_;
     QPlainTextEdit *list_;
     bool current_ = false;  // the list holds every line of the history
     bool following_ = true; // the list shows its end, also as it grows

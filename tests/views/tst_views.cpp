@@ -7,14 +7,17 @@
 #include "csvrow.h"
 #include "fonts.h"
 #include "plausibleunit.h"
+#include "savedialog.h"
 #include "strictcsv.h"
 #include "trafficline.h"
 #include "trafficwindow.h"
+#include "trendchartview.h"
 #include "trendwindow.h"
 #include "views.h"
 
 #include <functional>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -27,8 +30,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -48,6 +55,9 @@ private slots:
     void logFailureClearsTheCheckMark();
     void trafficGoesToItsCategoryOnlyWhenOn();
     void trendWindowFollowsZoomsAndSaves();
+    void trendFitsItsSpanAndColoursAndSavesALegend();
+    void windowsFitTheScreen();
+    void saveDialogsSuggestANameAndRememberTheFolder();
     void trafficWindowCopiesAndSaves();
     void saveDialogsReturnAtOnce_data();
     void saveDialogsReturnAtOnce();
@@ -325,7 +335,6 @@ void TestViews::trendWindowFollowsZoomsAndSaves()
     QVERIFY(trend->isFollowing());
     QCOMPARE(trend->span().to, newest);
     QCOMPARE(trend->span().width(), TrendSpan::initial);
-    screenshot(*trend, "trend-view.png");
 
     // A new refresh moves the range along while following.
     ChannelSample next = sample(0);
@@ -376,6 +385,132 @@ void TestViews::trendWindowFollowsZoomsAndSaves()
     QImage image(png);
     QVERIFY(!image.isNull());
     QVERIFY(image.width() > 300);
+}
+
+// After a manual refresh and, a minute later, 40 polled ones: the span is the data's own, the
+// lone manual sample is not joined to the rest, each chart's lines have colours of their own,
+// and the saved image adds a heading and a legend to the charts.
+void TestViews::trendFitsItsSpanAndColoursAndSavesALegend()
+{
+    Host host;
+    feedPlausibleHistory(*host.views, 41, 0, 66);
+    host.views->showTrend();
+    TrendWindow *trend = host.views->trendWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(trend));
+    const TrendBuffer &buffer = host.views->trendBuffer();
+    QVERIFY(!buffer.at(1).joined);
+    QVERIFY(buffer.at(2).joined);
+    QCOMPARE(trend->span().from, buffer.at(0).msecs);
+    QCOMPARE(trend->span().to, buffer.newest().msecs);
+    screenshot(*trend, "trend-view.png");
+
+    // The span grows with the data, up to ten minutes.
+    ChannelSample next = sample(0);
+    next.time = QDateTime::fromMSecsSinceEpoch(buffer.newest().msecs + 20 * 60 * 1000);
+    host.views->addSample(next);
+    trend->redrawNow();
+    QCOMPARE(trend->span().width(), TrendSpan::initial);
+
+    for (const TrendChartView *chart : trend->charts()) {
+        QSet<QRgb> colours;
+        for (const TrendSeries &series : chart->series())
+            colours.insert(series.color.rgb());
+        QCOMPARE(colours.size(), qsizetype(chart->series().size()));
+    }
+
+    // The legend stands beside the charts: every shown series' colour is there, one hidden is
+    // not, and the image is larger than the charts by the legend and the heading.
+    trend->findChild<QCheckBox *>(QStringLiteral("chkSeries(ain2)"))->setChecked(false);
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    trend->savePng(png);
+    const QImage image(png);
+    const QWidget *charts = trend->findChild<QWidget *>(QStringLiteral("charts"));
+    const qreal ratio = trend->devicePixelRatioF();
+    QVERIFY(image.width() > charts->width() * ratio + 40);
+    QVERIFY(image.height() > charts->height() * ratio);
+    const int heading = image.height() - int(charts->height() * ratio);
+    for (const TrendChartView *chart : trend->charts()) {
+        QSet<QRgb> legend; // beside this chart
+        for (int y = heading + int(chart->geometry().top() * ratio);
+             y < heading + int(chart->geometry().bottom() * ratio); ++y)
+            for (int x = int(charts->width() * ratio); x < image.width(); ++x)
+                legend.insert(image.pixel(x, y) & 0xffffff);
+        for (const TrendSeries &series : chart->series())
+            QCOMPARE(legend.contains(series.color.rgb() & 0xffffff),
+                     series.channel != Channels::ain.first + 1);
+    }
+}
+
+// The views' windows fit the screen's available area, with room for a frame.
+void TestViews::windowsFitTheScreen()
+{
+    Host host;
+    host.views->showTrend();
+    host.views->showTraffic();
+    for (QWidget *window : {static_cast<QWidget *>(host.views->trendWindow()),
+                            static_cast<QWidget *>(host.views->trafficWindow())}) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1: %2x%3 on %4x%5")
+                                .arg(window->objectName())
+                                .arg(window->width())
+                                .arg(window->height())
+                                .arg(available.width())
+                                .arg(available.height())));
+    }
+}
+
+// A save dialog suggests a name with the date and time, starts in the documents folder and then
+// where the last file was saved, and adds the filter's extension to a name typed without one.
+void TestViews::saveDialogsSuggestANameAndRememberTheFolder()
+{
+    QCOMPARE(suggestedName(QStringLiteral("trend"), QStringLiteral("png"),
+                           QDateTime(QDate(2026, 12, 31), QTime(9, 30, 5))),
+             QStringLiteral("trend-20261231-093005.png"));
+    QCOMPARE(filterExtension(QStringLiteral("テキスト (*.txt)")), QStringLiteral("txt"));
+    QCOMPARE(withExtension(QStringLiteral("/a/b.c/name"), "png"),
+             QStringLiteral("/a/b.c/name.png"));
+    QCOMPARE(withExtension(QStringLiteral("/a/name.PNG"), "png"), QStringLiteral("/a/name.PNG"));
+
+    Host host;
+    feedPlausibleHistory(*host.views, 60, 5);
+    host.views->showTrend();
+    TrendWindow *trend = host.views->trendWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(trend));
+    const auto press = [](QWidget *window, const char *button) {
+        return openedBy<QFileDialog>(
+            window, [&] { window->findChild<QPushButton *>(QLatin1String(button))->click(); });
+    };
+    QFileDialog *dialog = press(trend, "cmdSavePng");
+    QVERIFY(dialog);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir())
+        documents = QDir::homePath();
+    QCOMPARE(QDir(dialog->directory()).absolutePath(), QDir(documents).absolutePath());
+    const QString suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^trend-\\d{8}-\\d{6}\\.png$"))
+                 .match(suggested)
+                 .hasMatch(),
+             qPrintable(suggested));
+
+    QTemporaryDir dir;
+    dialog->setDirectory(dir.path());
+    dialog->selectFile(dir.filePath(QStringLiteral("typed without extension")));
+    save(dialog);
+    QTRY_VERIFY(!trend->findChild<QDialog *>());
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("typed without extension.png"))));
+
+    // The traffic window's dialog starts where the trend's image went.
+    host.views->showTraffic();
+    TrafficWindow *traffic = host.views->trafficWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(traffic));
+    dialog = press(traffic, "cmdSave");
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()).absolutePath(), QDir(dir.path()).absolutePath());
+    QVERIFY(dialog->selectedFiles().value(0).endsWith(QLatin1String(".txt")));
+    dialog->reject();
 }
 
 void TestViews::trafficWindowCopiesAndSaves()
@@ -519,6 +654,7 @@ void TestViews::saveDialogsReturnAtOnce()
     if (outcome == QStringLiteral("cancelled")) {
         dialog->reject();
     } else {
+        dialog->setDirectory(dir.path());
         dialog->selectFile(path);
         QCOMPARE(dialog->selectedFiles(), QStringList{path});
     }
