@@ -9,6 +9,7 @@
 #include "plausibleunit.h"
 #include "savedialog.h"
 #include "strictcsv.h"
+#include "trafficcounts.h"
 #include "trafficline.h"
 #include "trafficwindow.h"
 #include "trendchartview.h"
@@ -21,13 +22,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QListView>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -38,7 +40,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 
 class TestViews : public QObject
@@ -521,9 +522,12 @@ void TestViews::trafficWindowCopiesAndSaves()
     TrafficWindow *traffic = host.views->trafficWindow();
     QVERIFY(QTest::qWaitForWindowExposed(traffic));
     const TrafficHistory &history = host.views->traffic();
-    QPlainTextEdit *list = traffic->list();
-    QCOMPARE(list->blockCount(), int(history.size()));
-    QCOMPARE(list->document()->firstBlock().text(), trafficLine(history.at(0)));
+    QListView *list = traffic->list();
+    QAbstractItemModel *model = list->model();
+    QCOMPARE(model->rowCount(), int(history.size()));
+    QCOMPARE(model->index(0, 0).data().toString(), trafficLine(history.at(0)));
+    QApplication::processEvents();
+    QVERIFY(traffic->isFollowing());
     screenshot(*traffic, "traffic-view.png");
 
     // A new exchange is the new last line, and the list stays at its end.
@@ -531,36 +535,80 @@ void TestViews::trafficWindowCopiesAndSaves()
         QDateTime::currentDateTime(),      0x03, 0, 5, Exchange::Outcome::TimedOut, 0, 5'000'000,
         QByteArray::fromHex("0300000005"), {}};
     host.views->addExchange(late);
-    QCOMPARE(list->blockCount(), int(history.size()));
-    QCOMPARE(list->document()->lastBlock().text(), trafficLine(late));
+    QCOMPARE(model->rowCount(), int(history.size()));
+    QCOMPARE(model->index(model->rowCount() - 1, 0).data().toString(), trafficLine(late));
     QApplication::processEvents();
     QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
 
-    // Ctrl+C copies the selected line; the button adds the line end.
-    const int row = int(history.size()) - 3;
-    QTextCursor cursor(list->document()->findBlockByNumber(row));
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    list->setTextCursor(cursor);
+    // The longest line fits its row: the list scrolls sideways to its end, nothing is cut.
+    int widest = 0;
+    for (std::size_t i = 0; i < history.size(); ++i)
+        widest =
+            std::max(widest, list->fontMetrics().horizontalAdvance(trafficLine(history.at(i))));
+    QVERIFY(list->sizeHintForColumn(0) >= widest);
+
+    // Lines are selected whole: Ctrl+C and the button copy the last three, each with its end.
+    const int rows = model->rowCount();
+    list->selectionModel()->select(
+        QItemSelection(model->index(rows - 3, 0), model->index(rows - 1, 0)),
+        QItemSelectionModel::ClearAndSelect);
+    QString three;
+    for (std::size_t i = history.size() - 3; i < history.size(); ++i)
+        three += trafficLine(history.at(i)) + u'\n';
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), trafficLine(history.at(std::size_t(row))));
+    QCOMPARE(QApplication::clipboard()->text(), three);
+    QApplication::clipboard()->clear();
     traffic->findChild<QPushButton *>(QStringLiteral("cmdCopy"))->click();
-    QCOMPARE(QApplication::clipboard()->text(), trafficLine(history.at(std::size_t(row))) + '\n');
+    QCOMPARE(QApplication::clipboard()->text(), three);
+
+    // While lines are selected, following pauses: a new line does not scroll the list away
+    // from them. End clears the selection and follows again.
+    QVERIFY(!traffic->isFollowing());
+    list->scrollTo(model->index(rows - 200, 0));
+    const int held = list->verticalScrollBar()->value();
+    host.views->addExchange(late);
+    QApplication::processEvents();
+    QCOMPARE(list->verticalScrollBar()->value(), held);
+    QTest::keyClick(list, Qt::Key_End);
+    QVERIFY(traffic->isFollowing());
+    QVERIFY(!list->selectionModel()->hasSelection());
+    QApplication::processEvents();
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+
+    // Scrolled up by the operator, it pauses as well.
+    list->verticalScrollBar()->setValue(0);
+    QVERIFY(!traffic->isFollowing());
+    host.views->addExchange(late);
+    QApplication::processEvents();
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    traffic->follow();
 
     // Hidden, the window takes nothing; shown again, it holds the whole history.
     traffic->hide();
     host.views->addExchange(late);
     host.views->showTraffic();
-    QCOMPARE(list->blockCount(), int(history.size()));
-    QCOMPARE(list->document()->lastBlock().text(), trafficLine(late));
+    QCOMPARE(model->rowCount(), int(history.size()));
+    QCOMPARE(model->index(model->rowCount() - 1, 0).data().toString(), trafficLine(late));
 
+    // The saved text: the header line, then every line.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("traffic.txt"));
     traffic->saveText(path);
     const QStringList lines = QString::fromUtf8(contents(path)).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), int(history.size()));
-    QCOMPARE(lines.first(), trafficLine(history.at(0)));
-    QCOMPARE(lines.filter(QStringLiteral("  time-out  ")).size(), 3);
+    QCOMPARE(lines.size(), int(history.size()) + 1);
+    QCOMPARE(lines.first(), trafficHeader());
+    QCOMPARE(lines[1], trafficLine(history.at(0)));
+    QCOMPARE(lines.filter(QStringLiteral("  time-out  ")).size(), 5);
     QCOMPARE(lines.filter(QStringLiteral("  exception 0x02  ")).size(), 1);
+
+    // The counts: everything since the window was first opened, also while it was hidden.
+    const TrafficCounts &counts = traffic->counts();
+    QCOMPARE(counts.requests(), 4);
+    QCOMPARE(counts.timeOuts(), 4);
+    const QString shown = traffic->findChild<QLabel *>(QStringLiteral("lblCounts"))->text();
+    QVERIFY2(shown.contains(QStringLiteral("要求 4")), qPrintable(shown));
+    traffic->findChild<QPushButton *>(QStringLiteral("cmdReset"))->click();
+    QCOMPARE(counts.requests(), 0);
 }
 
 void TestViews::saveDialogsReturnAtOnce_data()

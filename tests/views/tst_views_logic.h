@@ -43,7 +43,7 @@ private slots:
     void diskFullMidFileKeepsEarlierRows();
 };
 
-// The traffic lines and their history.
+// The traffic lines, their header, their history and their counts.
 class TestTraffic : public QObject
 {
     Q_OBJECT
@@ -52,4 +52,6 @@ private slots:
     void lines_data();
     void lines();
     void keepsTheLastExchanges();
+    void headerNamesTheColumns();
+    void countsEqualWhatWasFed();
 };
