@@ -89,7 +89,7 @@ QString TrafficCounts::summary() const
         times = QStringLiteral("最小 %1 / 中央値 %2 / 99% %3 / 最大 %4 ms")
                     .arg(milliseconds(minUs()), milliseconds(percentileUs(0.5)),
                          milliseconds(percentileUs(0.99)), milliseconds(maxUs()));
-    return QStringLiteral("要求 %1　応答 %2　例外%3　タイムアウト %4　リンク障害 %5　応答時間 %6")
+    return QStringLiteral("要求 %1　応答 %2　例外%3　タイムアウト %4　リンク障害 %5\n応答時間 %6")
         .arg(requests_)
         .arg(replies_)
         .arg(exceptions)

@@ -36,7 +36,8 @@ public:
     // The reply time that fraction (0 to 1) of the replies do not exceed, nearest rank.
     qint64 percentileUs(double fraction) const;
 
-    // One line: "要求 12  応答 10  例外 0x02×1  タイムアウト 1  リンク障害 0  応答時間 ms 最小 …".
+    // Two lines: "要求 12　応答 10　例外 0x02×1　タイムアウト 1　リンク障害 0", then
+    // "応答時間 最小 0.380 / 中央値 0.422 / 99% 0.469 / 最大 0.512 ms".
     QString summary() const;
 
 private:

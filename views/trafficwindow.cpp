@@ -45,7 +45,6 @@ TrafficWindow::TrafficWindow(const TrafficHistory &history, SaveFolder &saveFold
     lblCounts_ = new QLabel(this);
     lblCounts_->setObjectName(QStringLiteral("lblCounts"));
     lblCounts_->setTextFormat(Qt::PlainText);
-    lblCounts_->setWordWrap(true);
     lblCounts_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *cmdReset = button(this, "cmdReset", QStringLiteral("リセット(&R)"));
 

@@ -43,6 +43,7 @@ void benchTrendRedraw(int repeat)
 {
     QMainWindow window;
     auto *views = new Views(&window, window.menuBar());
+    views->setPollingPeriod(1000); // a unit polled once a second
     const std::vector<ChannelSample> day =
         syntheticSamples(int(TrendBuffer::defaultCapacity), QDateTime::currentDateTime());
     for (const ChannelSample &s : day)

@@ -528,7 +528,6 @@ void TestViews::trafficWindowCopiesAndSaves()
     QCOMPARE(model->index(0, 0).data().toString(), trafficLine(history.at(0)));
     QApplication::processEvents();
     QVERIFY(traffic->isFollowing());
-    screenshot(*traffic, "traffic-view.png");
 
     // A new exchange is the new last line, and the list stays at its end.
     const Exchange late{
@@ -609,6 +608,12 @@ void TestViews::trafficWindowCopiesAndSaves()
     QVERIFY2(shown.contains(QStringLiteral("要求 4")), qPrintable(shown));
     traffic->findChild<QPushButton *>(QStringLiteral("cmdReset"))->click();
     QCOMPARE(counts.requests(), 0);
+
+    // The documentation's screenshot: five minutes of polling counted since the reset.
+    feedPlausibleHistory(*host.views, 300, 20);
+    QApplication::processEvents();
+    QVERIFY(traffic->isFollowing());
+    screenshot(*traffic, "traffic-view.png");
 }
 
 void TestViews::saveDialogsReturnAtOnce_data()
