@@ -6,9 +6,9 @@
 
 #include "twips.h"
 
+#include <QLabel>
 #include <QString>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -23,3 +23,18 @@ QPushButton *placedButton(QWidget *parent, const QString &name, const QString &t
                           const Twips &at);
 QLineEdit *placedBox(QWidget *parent, const QString &name, const Twips &at,
                      Qt::Alignment alignment = Qt::AlignLeft);
+
+// A label that shows a value: a channel's reading or a status. Assistive technology hears its
+// accessible name as what it is ("アナログ入力 Ch.1") and its text as what it shows now ("990"),
+// through the text interface, and is told of each change of the text.
+class ValueLabel final : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ValueLabel(QWidget *parent = nullptr);
+
+    // QLabel's own, which are not virtual, tell nobody; a write through a ValueLabel is reported.
+    void setText(const QString &text);
+    void clear();
+};

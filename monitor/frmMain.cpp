@@ -4,11 +4,11 @@
 #include "frmMain.h"
 
 #include "basZD6152_sample01.h"
+#include "dialogfinished.h"
 #include "enterkey.h"
 #include "eventbox.h"
 #include "eventsocket.h"
 #include "failure.h"
-#include "dialogfinished.h"
 #include "failurenumbers.h"
 #include "frmAbout.h"
 #include "frmSetEnv.h"
@@ -37,7 +37,12 @@ frmMain::frmMain(std::unique_ptr<ZD6152> component, KeyStore &keyStore,
     buildControls();
     buildMenus();
     views_ = new Views(this, menuBar());
-    connect(this, &frmMain::refreshed, views_, &Views::addSample);
+    // The trend joins a sample to the one before only while polling: it is told the period
+    // polled at as each sample comes, 0 for a manual refresh with polling off.
+    connect(this, &frmMain::refreshed, views_, [this](const ChannelSample &sample) {
+        views_->setPollingPeriod(tmrDateGet->isActive() ? tmrDateGet->interval() : 0);
+        views_->addSample(sample);
+    });
     connect(this, &frmMain::refreshFailed, views_, &Views::addGap);
     connect(this, &frmMain::eventShown, views_, &Views::addEvent);
     connect(views_, &Views::logFailed, this, &frmMain::showStatus);
@@ -64,7 +69,8 @@ frmMain::~frmMain()
     ending_ = true;
     tmrDateGet->stop();
     commands_.clear();
-    for (QDialog *dialog : {static_cast<QDialog *>(settingsDialog_), static_cast<QDialog *>(about_)})
+    for (QDialog *dialog :
+         {static_cast<QDialog *>(settingsDialog_), static_cast<QDialog *>(about_)})
         if (dialog)
             dialog->reject();
     ZD61521.reset();
@@ -109,7 +115,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 void frmMain::Form_Load()
 {
     const auto clear = [](const auto &labels) {
-        for (QLabel *label : labels)
+        for (ValueLabel *label : labels)
             label->clear();
     };
     clear(lblAinVal);
@@ -141,9 +147,16 @@ void frmMain::OpenEventSocket()
     Winsock1->Bind(gEvtRcvPort);
 }
 
+// The status line clips a text longer than the window is wide; its tool tip and its accessible
+// description hold the whole text. The same text again changes nothing, and tells nothing to
+// assistive technology.
 void frmMain::showStatus(const QString &text)
 {
+    if (text == sbrPanel1->text())
+        return;
     sbrPanel1->setText(text);
+    sbrPanel1->setToolTip(text);
+    sbrPanel1->setAccessibleDescription(text);
 }
 
 void frmMain::showFailure(const Failure &failure)

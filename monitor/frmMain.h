@@ -23,6 +23,7 @@
 
 #include "channelsample.h"
 #include "commandqueue.h"
+#include "controls.h"
 #include "exchange.h"
 #include "zd6152.h"
 
@@ -132,12 +133,14 @@ private:
     EventSocket *Winsock1;
     Views *views_;
     QTimer *tmrDateGet;
-    QLabel *sbrPanel1; // panel 1 of sbrMain: the status line
+    // Panel 1 of sbrMain: the status line. It and the value labels are ValueLabels, so that
+    // assistive technology hears what they show and is told when it changes.
+    ValueLabel *sbrPanel1;
 
-    std::array<QLabel *, ZD6152::AinChannels> lblAinVal;
-    std::array<QLabel *, ZD6152::DiChannels> lblDiVal;
-    std::array<QLabel *, ZD6152::DiChannels> lblDiCnt;
-    std::array<QLabel *, ZD6152::DoChannels> lblDoVal;
+    std::array<ValueLabel *, ZD6152::AinChannels> lblAinVal;
+    std::array<ValueLabel *, ZD6152::DiChannels> lblDiVal;
+    std::array<ValueLabel *, ZD6152::DiChannels> lblDiCnt;
+    std::array<ValueLabel *, ZD6152::DoChannels> lblDoVal;
     std::array<QPushButton *, ZD6152::DoChannels> cmdDoOn;
     std::array<QPushButton *, ZD6152::DoChannels> cmdDoOff;
     QPushButton *cmdGet;

@@ -124,12 +124,11 @@ enum class Look
 };
 
 // designText only fixes the look in the layout: the start empties every value label.
-QLabel *valueLabel(QWidget *parent, const char *name, int index, Look look,
-                   const QString &designText, const Twips &b)
+ValueLabel *valueLabel(QWidget *parent, const char *name, int index, Look look,
+                       const QString &designText, const Twips &b)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new ValueLabel(parent);
     label->setObjectName(arrayName(QLatin1StringView(name), index));
-    label->setTextFormat(Qt::PlainText);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, look == Look::Number ? QColor(Qt::white) : lightGrey);
@@ -243,9 +242,8 @@ void frmMain::buildControls()
     sbrMain->setObjectName(QStringLiteral("sbrMain"));
     sbrMain->setSizeGripEnabled(false);
     sbrMain->setFixedHeight(twipsRect(*this, 0, 0, 0, twips::statusBarHeight).height());
-    sbrPanel1 = new QLabel(sbrMain);
+    sbrPanel1 = new ValueLabel(sbrMain);
     sbrPanel1->setObjectName(QStringLiteral("Panels(1)"));
-    sbrPanel1->setTextFormat(Qt::PlainText);
     sbrPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sbrMain->addWidget(sbrPanel1, 1);
 
@@ -260,7 +258,7 @@ void frmMain::buildControls()
 
     // Accessible names for the controls that have no text of their own to be read by: the
     // value labels, sliders and boxes, and the relay buttons, whose captions repeat. Nothing
-    // visible changes.
+    // visible changes. What the labels, boxes and the event box show is their accessible text.
     for (int i = 0; i < ZD6152::AinChannels; ++i)
         lblAinVal[i]->setAccessibleName(channelName(client, "lblAinCaption", i));
     for (int i = 0; i < ZD6152::DiChannels; ++i) {

@@ -6,21 +6,62 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
-void openSaveDialog(QWidget *parent, const QString &caption, const QString &filter,
-                    QFileDialog::Options options, const QObject *context,
-                    std::function<void(const QString &path)> chosen)
+QString SaveFolder::path() const
 {
-    auto *dialog = new QFileDialog(parent, caption, QString(), filter);
+    if (!last_.isEmpty())
+        return last_;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void SaveFolder::remember(const QString &file)
+{
+    last_ = QFileInfo(file).absolutePath();
+}
+
+QString suggestedName(const QString &base, const QString &extension, const QDateTime &time)
+{
+    return base + u'-' + time.toString(QStringLiteral("yyyyMMdd-HHmmss")) + u'.' + extension;
+}
+
+QString filterExtension(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+}
+
+QString withExtension(const QString &path, const QString &extension)
+{
+    if (path.isEmpty() || extension.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + extension;
+}
+
+void openSaveDialog(QWidget *parent, SaveFolder &folder, const QString &caption,
+                    const QString &filter, const QString &base, QFileDialog::Options options,
+                    const QObject *context, std::function<void(const QString &path)> chosen)
+{
+    const QString extension = filterExtension(filter);
+    auto *dialog = new QFileDialog(parent, caption, folder.path(), filter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOptions(options);
     dialog->setSupportedSchemes({QStringLiteral("file")});
-    QObject::connect(
-        dialog, &QDialog::finished, context, [dialog, chosen = std::move(chosen)](int result) {
-            chosen(result == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString());
-        });
+    dialog->selectFile(suggestedName(base, extension));
+    QObject::connect(dialog, &QDialog::finished, context,
+                     [dialog, &folder, extension, chosen = std::move(chosen)](int result) {
+                         QString path;
+                         if (result == QDialog::Accepted) {
+                             path = withExtension(dialog->selectedFiles().value(0), extension);
+                             if (!path.isEmpty())
+                                 folder.remember(path);
+                         }
+                         chosen(path);
+                     });
     dialog->open();
 }
 
@@ -51,10 +92,11 @@ void saveOrWarn(QWidget *window, const QString &caption, const QString &path,
 
 // The file dialog's own question before replacing a file would wait in a loop of its own, so
 // the question is asked here, the same way as the dialog.
-void openSaveDialogAndWarn(QWidget *window, const QString &caption, const QString &filter,
+void openSaveDialogAndWarn(QWidget *window, SaveFolder &folder, const QString &caption,
+                           const QString &filter, const QString &base,
                            std::function<void(const QString &path)> save)
 {
-    openSaveDialog(window, caption, filter, QFileDialog::DontConfirmOverwrite, window,
+    openSaveDialog(window, folder, caption, filter, base, QFileDialog::DontConfirmOverwrite, window,
                    [window, caption, save = std::move(save)](const QString &path) {
                        if (path.isEmpty())
                            return;

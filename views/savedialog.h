@@ -5,17 +5,45 @@
 // its parent and the call returns at once, so polling goes on while the operator chooses; what
 // follows the choice runs when the dialog closes. Each dialog and warning frees itself when
 // closed, and goes with its parent.
+//
+// Every save dialog suggests a new name with the date and time in it, starts in the documents
+// folder and then in the folder last chosen in any of them (for this run: nothing is stored),
+// and a name typed without an extension gets the chosen filter's.
 
 #include <functional>
+#include <QDateTime>
 #include <QFileDialog>
 
-// Opens a save dialog with this caption and filter. When it closes, chosen runs with the file
-// chosen, or with an empty path when the operator cancelled; not once context is gone.
-void openSaveDialog(QWidget *parent, const QString &caption, const QString &filter,
-                    QFileDialog::Options options, const QObject *context,
-                    std::function<void(const QString &path)> chosen);
+// Where the save dialogs start.
+class SaveFolder
+{
+public:
+    // The folder of the last file chosen, or before any was the documents folder (the home
+    // folder where there is none).
+    QString path() const;
+    void remember(const QString &file);
+
+private:
+    QString last_;
+};
+
+// base, the date and time, and the extension: "trend-20261231-093000.png".
+QString suggestedName(const QString &base, const QString &extension,
+                      const QDateTime &time = QDateTime::currentDateTime());
+// The extension a filter such as "PNG (*.png)" names: "png"; empty when it names none.
+QString filterExtension(const QString &filter);
+// path, with ".extension" added when its file name has no extension of its own.
+QString withExtension(const QString &path, const QString &extension);
+
+// Opens a save dialog with this caption and filter, its name suggested from base. When it
+// closes, chosen runs with the file chosen, or with an empty path when the operator cancelled;
+// not once context is gone.
+void openSaveDialog(QWidget *parent, SaveFolder &folder, const QString &caption,
+                    const QString &filter, const QString &base, QFileDialog::Options options,
+                    const QObject *context, std::function<void(const QString &path)> chosen);
 
 // Opens a save dialog over window and, once a file is chosen, runs save with its path. When
 // save throws Failure, a warning with the same caption shows its error line.
-void openSaveDialogAndWarn(QWidget *window, const QString &caption, const QString &filter,
+void openSaveDialogAndWarn(QWidget *window, SaveFolder &folder, const QString &caption,
+                           const QString &filter, const QString &base,
                            std::function<void(const QString &path)> save);

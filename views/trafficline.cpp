@@ -75,15 +75,32 @@ QString trafficHex(const QByteArray &pdu)
     return pdu.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(pdu.toHex(' '));
 }
 
+namespace {
+// Fields padded to their usual widths, so the lines form columns in a fixed-pitch font; two
+// blanks or more always separate them.
+QString columns(const QString &time, const QString &request, const QString &outcome,
+                const QString &duration, const QString &requestBytes, const QString &replyBytes)
+{
+    return QStringLiteral("%1  %2  %3  %4  %5  %6")
+        .arg(time, -29)
+        .arg(request, -48)
+        .arg(outcome, -14)
+        .arg(duration, 12)
+        .arg(requestBytes, -19)
+        .arg(replyBytes);
+}
+} // namespace
+
 QString trafficLine(const Exchange &exchange)
 {
-    // Fields padded to their usual widths, so the lines form columns in a fixed-pitch font;
-    // two blanks or more always separate them.
-    return QStringLiteral("%1  %2  %3  %4  > %5  < %6")
-        .arg(trafficTime(exchange))
-        .arg(trafficRequest(exchange), -48)
-        .arg(trafficOutcome(exchange), -14)
-        .arg(trafficDuration(exchange), 12)
-        .arg(trafficHex(exchange.request), -17)
-        .arg(trafficHex(exchange.reply));
+    return columns(trafficTime(exchange), trafficRequest(exchange), trafficOutcome(exchange),
+                   trafficDuration(exchange), QStringLiteral("> ") + trafficHex(exchange.request),
+                   QStringLiteral("< ") + trafficHex(exchange.reply));
+}
+
+QString trafficHeader()
+{
+    return columns(QStringLiteral("time"), QStringLiteral("request"), QStringLiteral("outcome"),
+                   QStringLiteral("duration"), QStringLiteral("> request bytes"),
+                   QStringLiteral("< reply bytes (hex)"));
 }

@@ -22,3 +22,5 @@ QString trafficHex(const QByteArray &pdu); // "04 00 00 00 1f", "-" when empty
 
 // The whole line.
 QString trafficLine(const Exchange &exchange);
+// The names of the fields, in the same columns: the first line of a saved traffic text.
+QString trafficHeader();

@@ -4,108 +4,197 @@
 #include "datalog.h"
 #include "failure.h"
 #include "savedialog.h"
+#include "screenfit.h"
 #include "traffichistory.h"
 #include "trafficline.h"
+#include "trafficmodel.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
-TrafficWindow::TrafficWindow(const TrafficHistory &history, QWidget *parent)
-    : QWidget(parent, Qt::Window), history_(history)
+namespace {
+constexpr QSize wantedSize(1100, 480);
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+TrafficWindow::TrafficWindow(const TrafficHistory &history, SaveFolder &saveFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window), history_(history), saveFolder_(saveFolder)
 {
     setObjectName(QStringLiteral("frmTraffic"));
     setWindowTitle(QStringLiteral("通信ログ"));
+
+    lblCounts_ = new QLabel(this);
+    lblCounts_->setObjectName(QStringLiteral("lblCounts"));
+    lblCounts_->setTextFormat(Qt::PlainText);
+    lblCounts_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *cmdReset = button(this, "cmdReset", QStringLiteral("リセット(&R)"));
 
     auto *columns = new QLabel(
         QStringLiteral("時刻 ／ 要求 (機能, アドレス, 個数) ／ 結果 ／ 所要時間 ／ > 要求バイト ／ "
                        "< 応答バイト (16 進)"),
         this);
     columns->setTextFormat(Qt::PlainText);
+    columns->setWordWrap(true);
 
-    list_ = new QPlainTextEdit(this);
+    model_ = new TrafficModel(history_, this);
+    model_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("lstTraffic"));
-    list_->setReadOnly(true);
-    list_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list_->setMaximumBlockCount(int(history_.capacity()));
-    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    list_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    list_->setAccessibleName(QStringLiteral("通信ログ"));
+    list_->setModel(model_);
+    list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setTextElideMode(Qt::ElideNone);
+    list_->installEventFilter(this);
 
-    auto *cmdCopy = new QPushButton(QStringLiteral("コピー(&C)"), this);
-    cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
-    cmdCopy->setAutoDefault(false);
-    auto *cmdSave = new QPushButton(QStringLiteral("保存(&S)..."), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setAutoDefault(false);
+    auto *cmdCopy = button(this, "cmdCopy", QStringLiteral("コピー(&C)"));
+    auto *cmdSave = button(this, "cmdSave", QStringLiteral("保存(&S)..."));
+    auto *cmdFollow = button(this, "cmdFollow", QStringLiteral("最新に追従(&F)"));
+    lblFollow_ = new QLabel(this);
+    lblFollow_->setObjectName(QStringLiteral("lblFollow"));
+    lblFollow_->setTextFormat(Qt::PlainText);
 
+    auto *top = new QHBoxLayout;
+    top->addWidget(lblCounts_, 1);
+    top->addWidget(cmdReset, 0, Qt::AlignTop);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdCopy);
     buttons->addWidget(cmdSave);
-    buttons->addStretch(1);
+    buttons->addWidget(cmdFollow);
+    buttons->addWidget(lblFollow_, 1);
     auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
     layout->addWidget(columns);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
-    resize(1100, 480);
+    fitToScreen(this, wantedSize);
 
+    countsTimer_ = new QTimer(this);
+    countsTimer_->setSingleShot(true);
+    countsTimer_->setInterval(0);
+    connect(countsTimer_, &QTimer::timeout, this, &TrafficWindow::showCounts);
+    connect(&history_, &TrafficHistory::added, this, &TrafficWindow::count);
+    connect(cmdReset, &QPushButton::clicked, this, [this] {
+        counts_.reset();
+        showCounts();
+    });
     connect(cmdCopy, &QPushButton::clicked, this, &TrafficWindow::copy);
     connect(cmdSave, &QPushButton::clicked, this, &TrafficWindow::chooseFile);
-    connect(&history_, &TrafficHistory::added, this, &TrafficWindow::append);
-    // The list keeps to its end while the operator leaves it there, also when its range
-    // changes after a new line or once the window's layout has settled.
+    connect(cmdFollow, &QPushButton::clicked, this, &TrafficWindow::follow);
+
+    // Following: the list keeps to its end, also when its range changes after a new line or
+    // once the window's layout has settled, until the operator scrolls up or selects.
     QScrollBar *bar = list_->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this,
-            [this, bar](int value) { following_ = value == bar->maximum(); });
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (following_ != (value == bar->maximum() && !list_->selectionModel()->hasSelection())) {
+            following_ = !following_;
+            showFollowing();
+        }
+    });
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
         if (following_)
             bar->setValue(maximum);
     });
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (following_ && list_->selectionModel()->hasSelection()) {
+            following_ = false;
+            showFollowing();
+        }
+    });
+    showCounts();
+    showFollowing();
 }
 
 void TrafficWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (current_)
-        return;
-    list_->setPlainText(allText().chopped(history_.size() > 0 ? 1 : 0));
-    // At the start of the last line: the newest shows, and the lines from their beginning.
-    list_->moveCursor(QTextCursor::End);
-    list_->moveCursor(QTextCursor::StartOfBlock);
-    list_->horizontalScrollBar()->setValue(0);
-    following_ = true;
-    list_->verticalScrollBar()->setValue(list_->verticalScrollBar()->maximum());
-    current_ = true;
+    model_->attach();
+    showCounts();
+    follow();
 }
 
 void TrafficWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    current_ = false;
+    model_->detach();
 }
 
-void TrafficWindow::append(const Exchange &exchange)
+// End resumes following and Ctrl+C copies whole lines, in place of the list's own keys.
+bool TrafficWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!current_)
-        return;
-    list_->appendPlainText(trafficLine(exchange));
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_End && key->modifiers() == Qt::NoModifier) {
+            follow();
+            return true;
+        }
+        if (key->matches(QKeySequence::Copy)) {
+            copy();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TrafficWindow::follow()
+{
+    list_->clearSelection();
+    following_ = true;
+    list_->horizontalScrollBar()->setValue(0);
+    list_->scrollToBottom();
+    list_->verticalScrollBar()->setValue(list_->verticalScrollBar()->maximum());
+    showFollowing();
+}
+
+void TrafficWindow::count(const Exchange &exchange)
+{
+    counts_.add(exchange);
+    if (isVisible() && !countsTimer_->isActive())
+        countsTimer_->start();
+}
+
+void TrafficWindow::showCounts()
+{
+    lblCounts_->setText(counts_.summary());
+}
+
+void TrafficWindow::showFollowing()
+{
+    lblFollow_->setText(following_ ? QStringLiteral("最新の通信を表示中")
+                                   : QStringLiteral("一時停止中 (End で最新に戻ります)"));
 }
 
 QString TrafficWindow::selectedText() const
 {
-    const QString selected = list_->textCursor().selectedText();
-    if (selected.isEmpty())
+    QModelIndexList rows = list_->selectionModel()->selectedRows();
+    if (rows.isEmpty())
         return allText();
-    QString text = selected;
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text.endsWith(u'\n') ? text : text + u'\n';
+    std::sort(rows.begin(), rows.end());
+    QString text;
+    for (const QModelIndex &row : std::as_const(rows))
+        text += row.data().toString() + u'\n';
+    return text;
 }
 
 QString TrafficWindow::allText() const
@@ -120,7 +209,7 @@ void TrafficWindow::saveText(const QString &path) const
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(allText().toUtf8());
+        file.write((trafficHeader() + u'\n' + allText()).toUtf8());
         if (file.commit())
             return;
     }
@@ -136,6 +225,7 @@ void TrafficWindow::copy()
 
 void TrafficWindow::chooseFile()
 {
-    openSaveDialogAndWarn(this, QStringLiteral("保存"), QStringLiteral("テキスト (*.txt)"),
+    openSaveDialogAndWarn(this, saveFolder_, QStringLiteral("保存"),
+                          QStringLiteral("テキスト (*.txt)"), QStringLiteral("traffic"),
                           [this](const QString &path) { saveText(path); });
 }

@@ -2,18 +2,31 @@
 #pragma once
 
 // The traffic view: a non-modal window listing the last exchanges with the unit, one line
-// each (trafficline.h), in a fixed-pitch font so the columns line up. It stays at the newest
-// line while it is scrolled to the bottom. The selected lines can be copied (Ctrl+C or the
-// button; all lines when nothing is selected), and all lines saved as UTF-8 text.
+// each (trafficline.h), in a fixed-pitch font so the columns line up; a line longer than the
+// window scrolls sideways. Above the list, the counts since the window was first opened or
+// since リセット (trafficcounts.h), kept also while it is closed.
 //
-// The list is a read-only plain text view: a new line lays out only itself, where a table
-// laid out and painted every visible cell again for each exchange (5 ms against 0.5 ms here).
-// While the window is hidden it takes no lines; it fills itself from the history when shown.
+// The list follows the newest line while the operator leaves it at its end with nothing
+// selected; a selection or scrolling up pauses it, and End (or 最新に追従) resumes it. Lines
+// are selected whole (click, Shift and Ctrl as usual); Ctrl+C or コピー copies the selected
+// lines, each with its line end (all lines when none is selected). 保存 writes a header line and
+// every line as UTF-8 text.
+//
+// The list is a view over the history with rows of one height: a new exchange lays out and
+// paints only what shows. While the window is hidden it holds no rows; it fills itself from
+// the history when shown.
+
+#include "trafficcounts.h"
 
 #include <QWidget>
 
-class QPlainTextEdit;
+class QLabel;
+class QListView;
+class QPushButton;
+class QTimer;
+class SaveFolder;
 class TrafficHistory;
+class TrafficModel;
 struct Exchange;
 
 class TrafficWindow final : public QWidget
@@ -21,26 +34,38 @@ class TrafficWindow final : public QWidget
     Q_OBJECT
 
 public:
-    TrafficWindow(const TrafficHistory &history, QWidget *parent = nullptr);
+    TrafficWindow(const TrafficHistory &history, SaveFolder &saveFolder, QWidget *parent = nullptr);
 
     QString selectedText() const;
     QString allText() const;
     // Throws Failure when the file cannot be written.
     void saveText(const QString &path) const;
 
-    QPlainTextEdit *list() const { return list_; }
+    QListView *list() const { return list_; }
+    const TrafficCounts &counts() const { return counts_; }
+    bool isFollowing() const { return following_; }
+    // Shows the newest line and follows again, with nothing selected.
+    void follow();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void append(const Exchange &exchange);
+    void count(const Exchange &exchange);
+    void showCounts();
+    void showFollowing();
     void copy();
     void chooseFile();
 
     const TrafficHistory &history_;
-    QPlainTextEdit *list_;
-    bool current_ = false;  // the list holds every line of the history
+    SaveFolder &saveFolder_;
+    TrafficModel *model_;
+    QListView *list_;
+    QLabel *lblCounts_;
+    QLabel *lblFollow_;
+    QTimer *countsTimer_; // shows the counts once per turn of the event loop
+    TrafficCounts counts_;
     bool following_ = true; // the list shows its end, also as it grows
 };

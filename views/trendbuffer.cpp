@@ -3,9 +3,13 @@
 
 TrendBuffer::TrendBuffer(qsizetype capacity) : capacity_(std::max<qsizetype>(capacity, 1)) {}
 
-void TrendBuffer::addSample(const ChannelSample &sample)
+void TrendBuffer::addSample(const ChannelSample &sample, qint64 pollingPeriodMs)
 {
-    push({sample.time.toMSecsSinceEpoch(), false, sample.values});
+    const qint64 msecs = sample.time.toMSecsSinceEpoch();
+    // Manual refreshes with polling off stand alone: nothing says what came between them.
+    const bool joined = pollingPeriodMs > 0 && !isEmpty() && !newest().gap &&
+                        msecs - newest().msecs <= pollingPeriodMs * 3 / 2;
+    push({msecs, false, joined, sample.values});
 }
 
 void TrendBuffer::addGap(const QDateTime &time)
@@ -13,7 +17,7 @@ void TrendBuffer::addGap(const QDateTime &time)
     // Nothing to break before the first sample, and one gap already breaks the line.
     if (isEmpty() || newest().gap)
         return;
-    push({time.toMSecsSinceEpoch(), true, {}});
+    push({time.toMSecsSinceEpoch(), true, false, {}});
 }
 
 const TrendEntry &TrendBuffer::at(qsizetype i) const

@@ -3,7 +3,9 @@
 
 // The trend's history: the newest refreshes in a bounded ring, oldest first. A failed refresh
 // is kept as a gap entry, so the plot breaks its lines there; a run of failed refreshes is one
-// gap. Once full, each new entry replaces the oldest one, so memory stays at the capacity.
+// gap. A sample is joined to the one before it only where no sample can be missing between
+// them: while polling, and no further apart than 1.5 polling periods. Once full, each new entry
+// replaces the oldest one, so memory stays at the capacity.
 
 #include "channelsample.h"
 
@@ -13,6 +15,7 @@ struct TrendEntry
 {
     qint64 msecs; // milliseconds since the epoch
     bool gap;     // a failed refresh; values are not meaningful
+    bool joined;  // a line runs to this sample from the one before
     std::array<qint32, channelCount> values;
 };
 
@@ -24,7 +27,8 @@ public:
 
     explicit TrendBuffer(qsizetype capacity = defaultCapacity);
 
-    void addSample(const ChannelSample &sample);
+    // pollingPeriodMs: the polling period while polling is on, 0 while it is off.
+    void addSample(const ChannelSample &sample, qint64 pollingPeriodMs = 0);
     void addGap(const QDateTime &time);
 
     qsizetype size() const { return static_cast<qsizetype>(entries_.size()); }

@@ -3,6 +3,7 @@
 
 #include "trendlines.h"
 #include "trendplotitem.h"
+#include "trendscale.h"
 
 #include <QCategoryAxis>
 #include <QDateTimeAxis>
@@ -48,6 +49,8 @@ TrendChartView::TrendChartView(const QString &title, const QStringList &laneName
     if (laneNames.isEmpty()) {
         valueAxis_ = new QValueAxis;
         valueAxis_->setLabelFormat(QStringLiteral("%d"));
+        valueAxis_->setRange(shownRange_.min, shownRange_.max);
+        valueAxis_->setTickCount(shownRange_.ticks);
         leftAxis = valueAxis_;
     } else {
         laneAxis_ = new QCategoryAxis;
@@ -67,7 +70,7 @@ TrendChartView::TrendChartView(const QString &title, const QStringList &laneName
     anchor->attachAxis(leftAxis);
 
     setFocusPolicy(Qt::ClickFocus);
-    setMinimumHeight(laneNames.isEmpty() ? 160 : 60 + 22 * int(laneNames.size()));
+    setMinimumHeight(laneNames.isEmpty() ? 120 : 60 + 22 * int(laneNames.size()));
     plot_ = new TrendPlotItem(chart);
     connect(chart, &QChart::plotAreaChanged, this, [this] { plot_->plotAreaChanged(); });
 }
@@ -89,23 +92,30 @@ void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
     timeAxis_->setFormat(timeFormat(span.width()));
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(span.from),
                         QDateTime::fromMSecsSinceEpoch(span.to));
-    const int buckets = std::max(1, int(chart()->plotArea().width()));
+    const int columns = std::max(1, int(chart()->plotArea().width()));
+
+    std::vector<int> channels;
+    std::vector<const TrendSeries *> shown;
+    for (const TrendSeries &series : series_)
+        if (series.visible) {
+            channels.push_back(series.channel);
+            shown.push_back(&series);
+        }
+    std::vector<QList<QPolygonF>> lines = trendLines(buffer, channels, span.from, span.to, columns);
 
     QList<PlotLines> sets;
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
-    for (const TrendSeries &series : series_) {
-        if (!series.visible)
-            continue;
-        QList<QPolygonF> lines = trendLines(buffer, series.channel, span.from, span.to, buckets);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const TrendSeries &series = *shown[k];
         if (series.lane >= 0) {
-            for (QPolygonF &line : lines) {
+            for (QPolygonF &line : lines[k]) {
                 for (QPointF &point : line)
                     point.setY(series.lane + (point.y() != 0 ? laneOn : laneOff));
                 line = toSteps(line);
             }
         } else {
-            for (const QPolygonF &line : std::as_const(lines))
+            for (const QPolygonF &line : std::as_const(lines[k]))
                 for (const QPointF &point : line) {
                     // Only what lies in the range sets the scale.
                     if (point.x() < double(span.from) || point.x() > double(span.to))
@@ -116,36 +126,37 @@ void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
         }
         // One pixel wide: wider pens go through the general stroker, which took 400 ms for a
         // full day of lines where this takes a few.
-        sets.append({QPen(series.color, 1), lines, 0, 0});
+        sets.append({QPen(series.color, 1), std::move(lines[k]), 0, 0});
     }
 
-    double yMin = 0, yMax = 1;
+    AxisRange range{0, 1, 2};
     if (laneAxis_) {
-        yMin = laneAxis_->min();
-        yMax = laneAxis_->max();
+        range = {laneAxis_->min(), laneAxis_->max(), 2};
     } else {
-        if (low > high) {
-            low = 0;
-            high = 1;
-        } else if (low == high) {
-            low -= 1;
-            high += 1;
+        if (low <= high)
+            range = fittedRange(low, high);
+        // Each range change lays the axis out again; skip it when nothing moved.
+        if (!(range == shownRange_)) {
+            shownRange_ = range;
+            valueAxis_->setRange(range.min, range.max);
+            valueAxis_->setTickCount(range.ticks);
         }
-        // Each range change lays the axis out again; skip both when nothing moved.
-        if (low != rawLow_ || high != rawHigh_) {
-            rawLow_ = low;
-            rawHigh_ = high;
-            valueAxis_->setRange(low, high);
-            valueAxis_->applyNiceNumbers();
-        }
-        yMin = valueAxis_->min();
-        yMax = valueAxis_->max();
     }
     for (PlotLines &set : sets) {
-        set.yMin = yMin;
-        set.yMax = yMax;
+        set.yMin = range.min;
+        set.yMax = range.max;
     }
     plot_->setLines(span.from, span.to, sets);
+}
+
+const std::vector<TrendSeries> &TrendChartView::series() const
+{
+    return series_;
+}
+
+QString TrendChartView::title() const
+{
+    return chart()->title();
 }
 
 void TrendChartView::resizeEvent(QResizeEvent *event)

@@ -12,6 +12,7 @@
 // the window that owns the chart decides.
 
 #include "trendbuffer.h"
+#include "trendscale.h"
 #include "trendspan.h"
 
 #include <optional>
@@ -47,6 +48,9 @@ public:
     // Takes the samples in span from the buffer and redraws.
     void redraw(const TrendBuffer &buffer, const TrendSpan &span);
 
+    const std::vector<TrendSeries> &series() const;
+    QString title() const;
+
 signals:
     void zoomRequested(double factor, double anchor);
     void panRequested(double fraction);
@@ -66,7 +70,7 @@ private:
     std::vector<TrendSeries> series_;
     QDateTimeAxis *timeAxis_;
     QValueAxis *valueAxis_ = nullptr;
-    double rawLow_ = 0, rawHigh_ = 0; // the range of the shown values, before rounding
+    AxisRange shownRange_; // the value axis's range, as last set
     QCategoryAxis *laneAxis_ = nullptr;
     TrendPlotItem *plot_;
     std::optional<double> dragX_;

@@ -2,83 +2,96 @@
 #include "trendlines.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace {
-// The samples of one bucket worth drawing, by their index in the buffer.
-class Bucket
+// The samples of one channel in one bucket worth drawing, by their index in the buffer.
+struct Bucket
 {
-public:
+    qsizetype first = -1, minIndex = -1, maxIndex = -1, last = -1;
+    qint32 min = 0, max = 0;
+
     void add(qsizetype index, qint32 value)
     {
-        if (first_ < 0) {
-            first_ = minIndex_ = maxIndex_ = index;
-            min_ = max_ = value;
-        } else if (value < min_) {
-            minIndex_ = index;
-            min_ = value;
-        } else if (value > max_) {
-            maxIndex_ = index;
-            max_ = value;
+        if (first < 0) {
+            first = minIndex = maxIndex = index;
+            min = max = value;
+        } else if (value < min) {
+            minIndex = index;
+            min = value;
+        } else if (value > max) {
+            maxIndex = index;
+            max = value;
         }
-        last_ = index;
+        last = index;
     }
 
     // Appends the kept samples to line, oldest first, and empties the bucket.
     void flushInto(QPolygonF &line, const TrendBuffer &buffer, int channel)
     {
-        if (first_ < 0)
+        if (first < 0)
             return;
-        std::array<qsizetype, 4> kept{first_, minIndex_, maxIndex_, last_};
+        std::array<qsizetype, 4> kept{first, minIndex, maxIndex, last};
         std::sort(kept.begin(), kept.end());
         const auto end = std::unique(kept.begin(), kept.end());
         for (auto it = kept.begin(); it != end; ++it) {
             const TrendEntry &entry = buffer.at(*it);
-            line.append(QPointF(static_cast<qreal>(entry.msecs), entry.values[channel]));
+            line.append(QPointF(double(entry.msecs), entry.values[std::size_t(channel)]));
         }
-        first_ = -1;
+        first = -1;
     }
-
-private:
-    qsizetype first_ = -1, minIndex_ = -1, maxIndex_ = -1, last_ = -1;
-    qint32 min_ = 0, max_ = 0;
 };
 } // namespace
 
-QList<QPolygonF> trendLines(const TrendBuffer &buffer, int channel, qint64 from, qint64 to,
-                            int buckets)
+std::vector<QList<QPolygonF>> trendLines(const TrendBuffer &buffer,
+                                         const std::vector<int> &channels, qint64 from, qint64 to,
+                                         int columns)
 {
-    QList<QPolygonF> lines;
-    if (buffer.isEmpty() || to < from || buckets < 1)
+    const std::size_t count = channels.size();
+    std::vector<QList<QPolygonF>> lines(count);
+    if (buffer.isEmpty() || to < from || columns < 1 || count == 0)
         return lines;
     const qsizetype begin = std::max<qsizetype>(buffer.lowerBound(from) - 1, 0);
     const qsizetype end = std::min(buffer.lowerBound(to + 1) + 1, buffer.size());
-    const double bucketsPerMs = double(buckets) / double(std::max<qint64>(to - from, 1));
+    const qint64 width = std::max<qint64>(to - from, 1);
 
-    QPolygonF line;
-    Bucket bucket;
-    qint64 bucketNumber = 0;
+    std::vector<QPolygonF> open(count);
+    std::vector<Bucket> buckets(count);
+    const auto flush = [&] {
+        for (std::size_t k = 0; k < count; ++k)
+            buckets[k].flushInto(open[k], buffer, channels[k]);
+    };
+    const auto breakLines = [&] {
+        flush();
+        for (std::size_t k = 0; k < count; ++k)
+            if (!open[k].isEmpty())
+                lines[k].append(std::exchange(open[k], {}));
+    };
+    // The samples outside the range fall into buckets of their own, -1 and `columns`.
+    const auto columnOf = [&](qint64 msecs) -> qint64 {
+        if (msecs < from)
+            return -1;
+        if (msecs > to)
+            return columns;
+        return std::min<qint64>((msecs - from) * columns / width, columns - 1);
+    };
+
+    qint64 column = std::numeric_limits<qint64>::min();
     for (qsizetype i = begin; i < end; ++i) {
         const TrendEntry &entry = buffer.at(i);
-        if (entry.gap) {
-            bucket.flushInto(line, buffer, channel);
-            if (!line.isEmpty())
-                lines.append(std::exchange(line, {}));
-            continue;
+        if (entry.gap || !entry.joined) {
+            breakLines();
+            if (entry.gap)
+                continue;
         }
-        // The samples outside the range fall into buckets of their own, -1 and `buckets`.
-        const qint64 number = std::clamp<qint64>(
-            qint64(std::floor(double(entry.msecs - from) * bucketsPerMs)), -1, buckets);
-        if (number != bucketNumber) {
-            bucket.flushInto(line, buffer, channel);
-            bucketNumber = number;
+        if (const qint64 c = columnOf(entry.msecs); c != column) {
+            flush();
+            column = c;
         }
-        bucket.add(i, entry.values[channel]);
+        for (std::size_t k = 0; k < count; ++k)
+            buckets[k].add(i, entry.values[std::size_t(channels[k])]);
     }
-    bucket.flushInto(line, buffer, channel);
-    if (!line.isEmpty())
-        lines.append(line);
+    breakLines();
     return lines;
 }
 

@@ -5,6 +5,8 @@
 #include <QPainter>
 
 namespace {
+constexpr double markerSize = 4;
+
 // Moves outer along the segment from inner until it is at x.
 void pullIn(QPointF &outer, const QPointF &inner, double x)
 {
@@ -53,7 +55,7 @@ void TrendPlotItem::plotAreaChanged()
 
 QRectF TrendPlotItem::boundingRect() const
 {
-    return chart_->plotArea();
+    return chart_->plotArea().adjusted(-markerSize, -markerSize, markerSize, markerSize);
 }
 
 void TrendPlotItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -62,7 +64,8 @@ void TrendPlotItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     if (area.isEmpty())
         return;
     painter->save();
-    painter->setClipRect(area);
+    // A little beyond the frame, so a line along it and a sample at its edge show whole.
+    painter->setClipRect(area.adjusted(-markerSize, -markerSize, markerSize, markerSize));
     painter->setRenderHint(QPainter::Antialiasing, false);
     const double xScale = area.width() / double(to_ - from_);
     QPolygonF mapped;
@@ -76,8 +79,11 @@ void TrendPlotItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
                 mapped[i] = QPointF(area.left() + (line[i].x() - double(from_)) * xScale,
                                     area.bottom() - (line[i].y() - set.yMin) * yScale);
             clipToWidth(mapped, area.left() - 1, area.right() + 1);
+            // A sample that stands alone is a small square in its line's colour.
             if (mapped.size() == 1)
-                painter->drawPoint(mapped.first());
+                painter->fillRect(QRectF(mapped.first() - QPointF(markerSize, markerSize) / 2,
+                                         QSizeF(markerSize, markerSize)),
+                                  set.pen.color());
             else
                 painter->drawPolyline(mapped);
         }

@@ -6,8 +6,10 @@
 #include "failure.h"
 #include "fonts.h"
 #include "savedialog.h"
+#include "screenfit.h"
 #include "trendbuffer.h"
 #include "trendchartview.h"
+#include "trendcolors.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -15,8 +17,10 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,10 +34,10 @@ struct SeriesGroup
     std::size_t chart; // which of the three charts
 };
 
-QColor seriesColor(int index, int count, int hueOffset)
-{
-    return QColor::fromHsv((hueOffset + index * 300 / std::max(count, 1)) % 360, 220, 190);
-}
+// The size the window asks for; a smaller screen gets less (screenfit.h).
+constexpr QSize wantedSize(980, 760);
+// The legend beside each chart in a saved image: a colour swatch and the series' name a line.
+constexpr int legendSwatch = 12, legendPadding = 8;
 
 QLabel *groupCaption(const QString &text, QWidget *parent)
 {
@@ -56,8 +60,8 @@ QString timeText(qint64 msecs)
 }
 } // namespace
 
-TrendWindow::TrendWindow(const TrendBuffer &buffer, QWidget *parent)
-    : QWidget(parent, Qt::Window), buffer_(buffer)
+TrendWindow::TrendWindow(const TrendBuffer &buffer, SaveFolder &saveFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window), buffer_(buffer), saveFolder_(saveFolder)
 {
     setObjectName(QStringLiteral("frmTrend"));
     setWindowTitle(QStringLiteral("トレンド"));
@@ -68,11 +72,14 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, QWidget *parent)
     for (int i = Channels::di.count - 1; i >= 0; --i)
         laneNames.append(QLatin1String(channelNames[Channels::di.first + i]));
 
-    chartArea_ = new QWidget(this);
+    // Everything in a scroll area, so the window fits a small screen at a large scale factor.
+    auto *content = new QWidget;
+    chartArea_ = new QWidget(content);
     chartArea_->setObjectName(QStringLiteral("charts"));
     charts_ = {new TrendChartView(QStringLiteral("アナログ入力"), {}, chartArea_),
                new TrendChartView(QStringLiteral("カウンタ入力"), {}, chartArea_),
                new TrendChartView(QStringLiteral("接点入力・リレー出力"), laneNames, chartArea_)};
+    chartArea_->setMinimumWidth(320);
     auto *chartsLayout = new QVBoxLayout(chartArea_);
     chartsLayout->setContentsMargins(0, 0, 0, 0);
     chartsLayout->setSpacing(2);
@@ -80,8 +87,9 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, QWidget *parent)
     for (std::size_t i = 0; i < charts_.size(); ++i)
         chartsLayout->addWidget(charts_[i], stretch[i]);
 
-    // One check box per series, grouped by kind, each with its line's colour.
-    auto *seriesBox = new QWidget(this);
+    // One check box per series, grouped by kind, each with its line's colour; the list scrolls
+    // where the window is too low for it.
+    auto *seriesBox = new QWidget;
     auto *seriesLayout = new QVBoxLayout(seriesBox);
     seriesLayout->setContentsMargins(0, 0, 0, 0);
     seriesLayout->setSpacing(2);
@@ -89,13 +97,13 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, QWidget *parent)
                                              {"<カウンタ入力>", Channels::cnt, 1},
                                              {"<接点入力>", Channels::di, 2},
                                              {"<リレー出力>", Channels::relay, 2}}};
-    int hueOffset = 0;
     for (const SeriesGroup &group : groups) {
         seriesLayout->addWidget(groupCaption(QString::fromUtf8(group.caption), seriesBox));
         for (int i = 0; i < group.channels.count; ++i) {
             const int channel = group.channels.first + i;
-            TrendSeries series{channel, seriesColor(i, group.channels.count, hueOffset)};
             TrendChartView *chart = charts_[group.chart];
+            // Each chart takes the colours in their order, so none repeats within it.
+            TrendSeries series{channel, trendColor(chart->series().size())};
             if (group.channels.first == Channels::di.first)
                 series.lane = Channels::relay.count + Channels::di.count - 1 - i;
             else if (group.channels.first == Channels::relay.first)
@@ -112,12 +120,18 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, QWidget *parent)
             });
             seriesLayout->addWidget(box);
         }
-        hueOffset += 47;
     }
     seriesLayout->addStretch(1);
+    auto *seriesScroll = new QScrollArea(content);
+    seriesScroll->setWidget(seriesBox);
+    seriesScroll->setWidgetResizable(true);
+    seriesScroll->setFrameShape(QFrame::NoFrame);
+    seriesScroll->setFocusPolicy(Qt::NoFocus);
+    seriesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    seriesScroll->setMinimumWidth(seriesBox->sizeHint().width() + 20);
 
-    auto button = [this](const char *name, const QString &text, bool checkable) {
-        auto *b = new QPushButton(text, this);
+    auto button = [content](const char *name, const QString &text, bool checkable) {
+        auto *b = new QPushButton(text, content);
         b->setObjectName(QLatin1String(name));
         b->setCheckable(checkable);
         b->setAutoDefault(false);
@@ -130,14 +144,16 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, QWidget *parent)
     QPushButton *cmdAll = button("cmdAll", QStringLiteral("全体(&A)"), false);
     QPushButton *cmdCsv = button("cmdSaveCsv", QStringLiteral("CSV保存(&C)..."), false);
     QPushButton *cmdPng = button("cmdSavePng", QStringLiteral("画像保存(&I)..."), false);
-    lblRange_ = new QLabel(this);
+    lblRange_ = new QLabel(content);
     lblRange_->setObjectName(QStringLiteral("lblRange"));
     lblRange_->setTextFormat(Qt::PlainText);
+    lblRange_->setWordWrap(true);
 
     auto *hint = new QLabel(QStringLiteral("ホイール: 拡大・縮小　ドラッグ: 移動　＋／－: 拡大・縮"
                                            "小　←／→: 移動　End: 最新に追従　Space: 一時停止"),
-                            this);
+                            content);
     hint->setTextFormat(Qt::PlainText);
+    hint->setWordWrap(true);
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {cmdFollow_, cmdPause_, cmdAll, cmdCsv, cmdPng})
@@ -145,14 +161,24 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, QWidget *parent)
     buttons->addStretch(1);
     buttons->addWidget(lblRange_);
 
-    auto *layout = new QGridLayout(this);
+    auto *layout = new QGridLayout(content);
     layout->addLayout(buttons, 0, 0, 1, 2);
-    layout->addWidget(seriesBox, 1, 0);
+    layout->addWidget(seriesScroll, 1, 0);
     layout->addWidget(chartArea_, 1, 1);
     layout->addWidget(hint, 2, 0, 1, 2);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
-    resize(980, 760);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(content);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    // The window's keys are the window's, not the scroll area's.
+    scroll_->installEventFilter(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll_);
+    fitToScreen(this, wantedSize);
 
     redrawTimer_ = new QTimer(this);
     redrawTimer_->setSingleShot(true);
@@ -170,6 +196,7 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, QWidget *parent)
         if (buffer_.isEmpty())
             return;
         const TrendSpan whole{buffer_.at(0).msecs, buffer_.newest().msecs};
+        fitted_ = false;
         span_ = whole.zoomed(1.0, 1.0);
         redrawNow();
     });
@@ -202,16 +229,32 @@ void TrendWindow::scheduleRedraw()
 void TrendWindow::redrawNow()
 {
     redrawTimer_->stop();
-    if (isFollowing() && !isPaused())
-        span_ = span_.endingAt(buffer_.isEmpty() ? QDateTime::currentMSecsSinceEpoch()
-                                                 : buffer_.newest().msecs);
+    if (isFollowing() && !isPaused()) {
+        const qint64 newest =
+            buffer_.isEmpty() ? QDateTime::currentMSecsSinceEpoch() : buffer_.newest().msecs;
+        // Until the operator zooms, the span is the data's own, up to the initial width.
+        if (fitted_ && !buffer_.isEmpty())
+            span_ = TrendSpan{newest - std::clamp(newest - buffer_.at(0).msecs, TrendSpan::shortest,
+                                                  TrendSpan::initial),
+                              newest};
+        else
+            span_ = span_.endingAt(newest);
+    }
     for (TrendChartView *chart : charts_)
         chart->redraw(buffer_, span_);
     lblRange_->setText(timeText(span_.from) + QStringLiteral(" ～ ") + timeText(span_.to));
 }
 
+void TrendWindow::setSpan(const TrendSpan &span)
+{
+    fitted_ = false;
+    span_ = span;
+    redrawNow();
+}
+
 void TrendWindow::zoom(double factor, double anchor)
 {
+    fitted_ = false;
     span_ = span_.zoomed(factor, isFollowing() && !isPaused() ? 1.0 : anchor);
     redrawNow();
 }
@@ -228,6 +271,15 @@ void TrendWindow::follow(bool on)
     if (on)
         cmdPause_->setChecked(false);
     redrawNow();
+}
+
+bool TrendWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == scroll_ && event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent *>(event));
+        return event->isAccepted();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TrendWindow::keyPressEvent(QKeyEvent *event)
@@ -288,10 +340,54 @@ void TrendWindow::saveCsv(const QString &path) const
                   LogFailure::AccessError);
 }
 
-void TrendWindow::savePng(const QString &path)
+QPixmap TrendWindow::image()
 {
     redrawNow();
-    if (!chartArea_->grab().save(path, "PNG"))
+    const QPixmap charts = chartArea_->grab();
+    const QFontMetrics metrics(font());
+    const QString heading = windowTitle() + QStringLiteral("   ") + lblRange_->text();
+    const int headingHeight = metrics.height() + 2 * legendPadding;
+    const int lineHeight = std::max(metrics.height(), legendSwatch) + 4;
+    int legendWidth = 0;
+    for (const TrendChartView *chart : charts_)
+        for (const TrendSeries &series : chart->series())
+            legendWidth = std::max(legendWidth, metrics.horizontalAdvance(QLatin1String(
+                                                    channelNames[std::size_t(series.channel)])));
+    legendWidth += legendSwatch + 3 * legendPadding;
+
+    const qreal ratio = charts.devicePixelRatio();
+    const QSize size(chartArea_->width() + legendWidth, headingHeight + chartArea_->height());
+    QPixmap image(size * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(legendPadding, 0, size.width() - legendPadding, headingHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, heading);
+    painter.drawPixmap(0, headingHeight, charts);
+    // Beside each chart, its shown series, from the chart's top.
+    for (const TrendChartView *chart : charts_) {
+        int y = headingHeight + chart->geometry().top() + legendPadding;
+        for (const TrendSeries &series : chart->series()) {
+            if (!series.visible)
+                continue;
+            const int x = chartArea_->width() + legendPadding;
+            painter.fillRect(
+                QRect(x, y + (lineHeight - legendSwatch) / 2, legendSwatch, legendSwatch),
+                series.color);
+            painter.drawText(QRect(x + legendSwatch + legendPadding, y, legendWidth, lineHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             QLatin1String(channelNames[std::size_t(series.channel)]));
+            y += lineHeight;
+        }
+    }
+    return image;
+}
+
+void TrendWindow::savePng(const QString &path)
+{
+    if (!image().save(path, "PNG"))
         throw Failure(
             QStringLiteral("ファイル %1 に保存できません").arg(QDir::toNativeSeparators(path)),
             LogFailure::AccessError);
@@ -299,12 +395,14 @@ void TrendWindow::savePng(const QString &path)
 
 void TrendWindow::chooseCsvFile()
 {
-    openSaveDialogAndWarn(this, QStringLiteral("CSV保存"), QStringLiteral("CSV (*.csv)"),
+    openSaveDialogAndWarn(this, saveFolder_, QStringLiteral("CSV保存"),
+                          QStringLiteral("CSV (*.csv)"), QStringLiteral("trend"),
                           [this](const QString &path) { saveCsv(path); });
 }
 
 void TrendWindow::choosePngFile()
 {
-    openSaveDialogAndWarn(this, QStringLiteral("画像保存"), QStringLiteral("PNG (*.png)"),
+    openSaveDialogAndWarn(this, saveFolder_, QStringLiteral("画像保存"),
+                          QStringLiteral("PNG (*.png)"), QStringLiteral("trend"),
                           [this](const QString &path) { savePng(path); });
 }

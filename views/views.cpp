@@ -78,9 +78,14 @@ TrafficWindow *Views::trafficWindow() const
     return trafficWindow_;
 }
 
+void Views::setPollingPeriod(int periodMs)
+{
+    pollingPeriodMs_ = periodMs;
+}
+
 void Views::addSample(const ChannelSample &sample)
 {
-    trend_.addSample(sample);
+    trend_.addSample(sample, pollingPeriodMs_);
     if (trendWindow_)
         trendWindow_->bufferChanged();
     if (!log_.isOpen())
@@ -137,14 +142,14 @@ void Views::stopLog()
 void Views::showTrend()
 {
     if (!trendWindow_)
-        trendWindow_ = new TrendWindow(trend_, mainWindow_);
+        trendWindow_ = new TrendWindow(trend_, saveFolder_, mainWindow_);
     bringUp(trendWindow_);
 }
 
 void Views::showTraffic()
 {
     if (!trafficWindow_)
-        trafficWindow_ = new TrafficWindow(traffic_, mainWindow_);
+        trafficWindow_ = new TrafficWindow(traffic_, saveFolder_, mainWindow_);
     bringUp(trafficWindow_);
 }
 
@@ -154,8 +159,9 @@ void Views::mnuViewLog_Click(bool checked)
         stopLog();
         return;
     }
-    openSaveDialog(mainWindow_, QStringLiteral("記録"), QStringLiteral("CSV (*.csv)"),
-                   QFileDialog::DontConfirmOverwrite, this, [this](const QString &path) {
+    openSaveDialog(mainWindow_, saveFolder_, QStringLiteral("記録"), QStringLiteral("CSV (*.csv)"),
+                   QStringLiteral("zd6152-log"), QFileDialog::DontConfirmOverwrite, this,
+                   [this](const QString &path) {
                        if (path.isEmpty())
                            showLogState();
                        else

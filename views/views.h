@@ -7,6 +7,9 @@
 // Wiring into a main window (all of it):
 //
 //   auto *views = new Views(this, menuBar());  // inserts 表示(&V) before ヘルプ(&H)
+//   // whenever polling starts or stops, or before each sample: the polling period in ms, 0 when
+//   // polling is off (the trend joins samples by a line only while polling):
+//   views->setPollingPeriod(periodMs);
 //   // after each status refresh, the 25 values read and when GetStatus returned:
 //   views->addSample(sample);                  // ChannelSample, channelsample.h
 //   // after a refresh that failed:
@@ -37,6 +40,7 @@
 #include "channelsample.h"
 #include "datalog.h"
 #include "exchange.h"
+#include "savedialog.h"
 #include "traffichistory.h"
 #include "trendbuffer.h"
 
@@ -69,6 +73,7 @@ public:
     const TrafficHistory &traffic() const { return traffic_; }
 
 public slots:
+    void setPollingPeriod(int periodMs);
     void addSample(const ChannelSample &sample);
     void addGap(const QDateTime &time);
     void addEvent(const QDateTime &time, const QString &text);
@@ -98,9 +103,11 @@ private:
     QAction *mnuViewTraffic_;
     QAction *mnuViewLog_;
 
+    int pollingPeriodMs_ = 0;
     TrendBuffer trend_;
     TrafficHistory traffic_;
     DataLog log_;
+    SaveFolder saveFolder_; // where every save dialog of the views starts
     QPointer<TrendWindow> trendWindow_;
     QPointer<TrafficWindow> trafficWindow_;
 };

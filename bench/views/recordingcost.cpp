@@ -55,6 +55,7 @@ void benchRecordingCost(int refreshes)
 
     QMainWindow window;
     auto *views = new Views(&window, window.menuBar());
+    views->setPollingPeriod(1000); // a unit polled once a second
     for (const ChannelSample &s : history)
         views->addSample(s);
     for (const Exchange &e : historyExchanges)

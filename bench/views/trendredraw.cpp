@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPushButton>
 
 #include <cstdio>
 
@@ -32,12 +31,19 @@ Summary redrawTimes(Views &views, TrendWindow &trend, ChannelSample &sample, int
     }
     return summarize(ms);
 }
+
+struct Shown
+{
+    const char *name;
+    qint64 seconds;
+};
 } // namespace
 
 void benchTrendRedraw(int repeat)
 {
     QMainWindow window;
     auto *views = new Views(&window, window.menuBar());
+    views->setPollingPeriod(1000); // a unit polled once a second
     const std::vector<ChannelSample> day =
         syntheticSamples(int(TrendBuffer::defaultCapacity), QDateTime::currentDateTime());
     for (const ChannelSample &s : day)
@@ -45,18 +51,21 @@ void benchTrendRedraw(int repeat)
     ChannelSample sample = day.back();
     views->showTrend();
     TrendWindow *trend = views->trendWindow();
+    trend->resize(980, 760);
     QApplication::processEvents();
 
     std::printf("\nTrend redraw with a full buffer (%lld samples, 20 series in 3 charts, window "
                 "%dx%d, following; new sample to painted, %d runs)\n",
                 static_cast<long long>(views->trendBuffer().size()), trend->width(),
                 trend->height(), repeat);
-    const Summary tenMinutes = redrawTimes(*views, *trend, sample, repeat);
-    std::printf("  10 minutes shown (600 samples)      mean %7.2f ms  median %7.2f ms\n",
-                tenMinutes.mean, tenMinutes.median);
-    trend->findChild<QPushButton *>(QStringLiteral("cmdAll"))->click();
-    QApplication::processEvents();
-    const Summary wholeDay = redrawTimes(*views, *trend, sample, repeat);
-    std::printf("  24 hours shown (86400 samples)      mean %7.2f ms  median %7.2f ms\n",
-                wholeDay.mean, wholeDay.median);
+    for (const Shown &shown :
+         {Shown{"10 minutes", 600}, Shown{"1 hour", 3600}, Shown{"24 hours", 86400}}) {
+        const qint64 newest = views->trendBuffer().newest().msecs;
+        trend->setSpan({newest - shown.seconds * 1000, newest});
+        QApplication::processEvents();
+        const Summary times = redrawTimes(*views, *trend, sample, repeat);
+        std::printf(
+            "  %-10s shown (%6lld samples)   mean %7.2f ms  median %7.2f ms  p99 %7.2f ms\n",
+            shown.name, static_cast<long long>(shown.seconds), times.mean, times.median, times.p99);
+    }
 }

@@ -23,6 +23,7 @@ void benchViewsMemory()
     QMainWindow window;
     const qint64 before = statusKiB("VmRSS");
     auto *views = new Views(&window, window.menuBar());
+    views->setPollingPeriod(1000); // a unit polled once a second
     for (std::size_t i = 0; i < day; ++i)
         views->addSample(samples[i]);
     const qint64 afterDay = statusKiB("VmRSS");

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears: every window's controls are found through the accessibility tree
-// by the names they are spoken by.
+// by the names they are spoken by, and the main window's value controls say what they show and
+// when it changes.
 
 #include "controls.h"
+#include "eventsocket.h"
 #include "frmAbout.h"
 #include "frmSetEnv.h"
 #include "frmSetRange.h"
@@ -16,8 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
+#include <QUdpSocket>
 
 namespace {
 
@@ -59,6 +63,37 @@ QList<QObject *> findByAccessibleName(QAccessibleInterface *root, const QString 
     return found;
 }
 
+// The objects whose text assistive technology was told had changed, as the platform's bridge
+// would be told.
+QList<QObject *> textChanges;
+void keepTextChange(QAccessibleEvent *event)
+{
+    switch (event->type()) {
+    case QAccessible::TextUpdated:
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::ValueChanged:
+    case QAccessible::DescriptionChanged:
+        textChanges << event->object();
+        break;
+    default:
+        break;
+    }
+}
+
+// What the interface of a control gives for its text: its value and, where it has one, the
+// whole text of its text interface, which must agree.
+QString accessibleText(QAccessibleInterface *control)
+{
+    const QString value = control->text(QAccessible::Value);
+    if (QAccessibleTextInterface *text = control->textInterface()) {
+        const QString whole = text->text(0, text->characterCount());
+        if (whole != value)
+            return QStringLiteral("value %1 but text %2").arg(value, whole);
+    }
+    return value;
+}
+
 } // namespace
 
 class TestAccessibleNames : public QObject
@@ -66,16 +101,28 @@ class TestAccessibleNames : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { windows = std::make_unique<Windows>(); }
+    void initTestCase();
     void cleanupTestCase() { windows.reset(); }
     void controlFoundByName_data();
     void controlFoundByName();
     void noControlUnnamed_data();
     void noControlUnnamed();
+    void valuesAreHeardAndTheirChangesTold_data();
+    void valuesAreHeardAndTheirChangesTold();
+    void wholeStatusLineIsReachable();
 
 private:
     std::unique_ptr<Windows> windows;
 };
+
+// Run by run-on-atspi.sh, the test waits for Qt's AT-SPI bridge to come up; elsewhere (the
+// offscreen platform has no bridge) what is told to assistive technology is not seen.
+void TestAccessibleNames::initTestCase()
+{
+    windows = std::make_unique<Windows>();
+    if (qEnvironmentVariableIsSet("ZD_ACCESSIBILITY_BRIDGE"))
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+}
 
 void TestAccessibleNames::controlFoundByName_data()
 {
@@ -166,6 +213,115 @@ void TestAccessibleNames::noControlUnnamed()
         QVERIFY(!controls.isEmpty());
     for (QWidget *control : controls)
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+}
+
+void TestAccessibleNames::valuesAreHeardAndTheirChangesTold_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("analog input") << "lblAinVal(0)"
+                                  << "アナログ入力 Ch.1"
+                                  << "990";
+    QTest::newRow("contact input") << "lblDiVal(1)"
+                                   << "接点入力 Ch.2"
+                                   << "ON";
+    QTest::newRow("counter") << "lblDiCnt(5)"
+                             << "カウンタ入力 Ch.6"
+                             << "-5";
+    QTest::newRow("relay") << "lblDoVal(3)"
+                           << "リレー出力 Ch.4"
+                           << "ON";
+    QTest::newRow("analog output box") << "Text1"
+                                       << "アナログ出力 Ch.1 値"
+                                       << "12";
+    QTest::newRow("PWM output box") << "Text5"
+                                    << "PWM出力 Ch.3 値"
+                                    << "7500";
+    QTest::newRow("status line") << "Panels(1)"
+                                 << "ステータス"
+                                 << "CONNECT ZD6152   unit  6152  1.0";
+    QTest::newRow("event box") << "Text6"
+                               << "イベント受信"
+                               << "DI2 ON";
+}
+
+// After a refresh (and a datagram, for the event box) each control is spoken by its caption and
+// gives what it shows as its text. Through a platform bridge (run-on-atspi.sh), assistive
+// technology is also told of each change, and of none where the value stays the same.
+void TestAccessibleNames::valuesAreHeardAndTheirChangesTold()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, spoken);
+    QFETCH(QString, shown);
+    Panel &panel = windows->panel;
+    panel.unit.results["GetAin(1)"] = 990;
+    panel.unit.results["GetDi(2)"] = 1;
+    panel.unit.results["GetDiCnt(6)"] = -5;
+    panel.unit.results["GetDo(4)"] = 1;
+    panel.unit.results["GetAout(1)"] = 12;
+    panel.unit.results["GetPwm(3)"] = 7500;
+    panel.unit.results["DevInfo1"] = QStringLiteral("unit");
+    panel.unit.results["DevInfo2"] = QStringLiteral("6152");
+    panel.unit.results["DevInfo3"] = QStringLiteral("1.0");
+    // Something else shown first: an error line, and a marker in every label and box.
+    panel.unit.failOn = QStringLiteral("GetStatus");
+    panel.refresh();
+    panel.unit.failOn.clear();
+    panel.markAll(QStringLiteral("x"));
+
+    const bool bridge = QAccessible::isActive();
+    QAccessible::installUpdateHandler(keepTextChange);
+    const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+    textChanges.clear();
+    panel.refresh();
+    QUdpSocket sender;
+    sender.writeDatagram("DI2 ON", QHostAddress::LocalHost, panel.socket()->localPort());
+    QTRY_COMPARE(panel.text(QStringLiteral("Text6")), QStringLiteral("DI2 ON"));
+
+    QWidget *widget = panel.find(control);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), spoken);
+    QCOMPARE(accessibleText(accessible), shown);
+    if (!bridge)
+        return;
+    QVERIFY(textChanges.contains(widget));
+    if (qobject_cast<QLabel *>(widget)) {
+        textChanges.clear();
+        panel.refresh();
+        QCOMPARE(accessibleText(accessible), shown);
+        QVERIFY(!textChanges.contains(widget));
+    }
+}
+
+// A status line longer than the window is wide is clipped where it stands; its tool tip and its
+// accessible description hold the whole text.
+void TestAccessibleNames::wholeStatusLineIsReachable()
+{
+    Panel panel;
+    const QString model = QStringLiteral("型式").repeated(80);
+    panel.unit.results["DevInfo2"] = model;
+    auto *status = panel.find<QLabel>(QStringLiteral("Panels(1)"));
+    const QRect place = status->geometry();
+    const QSize window = panel.window.size();
+    panel.refresh();
+    const QString whole =
+        QStringLiteral("CONNECT ZD6152   ") + QStringLiteral("  ") + model + QStringLiteral("  ");
+    QCOMPARE(status->text(), whole);
+    QVERIFY(status->fontMetrics().horizontalAdvance(whole) > status->width());
+    QCOMPARE(status->toolTip(), whole);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(status);
+    QCOMPARE(accessible->text(QAccessible::Description), whole);
+    QCOMPARE(accessibleText(accessible), whole);
+    QCOMPARE(status->geometry(), place);
+    QCOMPARE(panel.window.size(), window);
+
+    // The error line of a failed refresh replaces all three.
+    panel.unit.failOn = QStringLiteral("GetStatus");
+    panel.refresh();
+    QCOMPARE(status->toolTip(), scriptedErrorLine());
+    QCOMPARE(accessible->text(QAccessible::Description), scriptedErrorLine());
 }
 
 QTEST_MAIN(TestAccessibleNames)

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 void TestViewsWiring::viewMenuStandsBeforeHelp()
@@ -57,6 +58,21 @@ void TestViewsWiring::eachRefreshFeedsTheTrend()
     QCOMPARE(trend.size(), 3);
     QVERIFY(!trend.newest().gap);
     QCOMPARE(trend.newest().values[Channels::aout.first], 300);
+
+    // Manual refreshes with polling off stand alone; a polled one, a period or less after the
+    // sample before, is joined to it by the trend's line.
+    panel.unit.results["GetAout(1)"] = 100;
+    panel.refresh();
+    QVERIFY(!trend.newest().joined);
+    panel.toggleTimer();
+    QVERIFY(panel.timer()->isActive());
+    frmMainTestAccess::tick(panel.window);
+    QVERIFY(waitIdle(panel.window));
+    QCOMPARE(trend.size(), 5);
+    QVERIFY(trend.newest().joined);
+    panel.toggleTimer();
+    panel.refresh();
+    QVERIFY(!trend.newest().joined);
 }
 
 void TestViewsWiring::theDataLogTakesRefreshesAndEvents()

@@ -38,7 +38,7 @@ Exchange statusRead(const QDateTime &time, Exchange::Outcome outcome, const Chan
 }
 } // namespace
 
-void feedPlausibleHistory(Views &views, int seconds, int outageSeconds)
+void feedPlausibleHistory(Views &views, int seconds, int outageSeconds, int pauseSeconds)
 {
     QRandomGenerator random(6152);
     const QDateTime now = QDateTime::currentDateTime();
@@ -51,7 +51,9 @@ void feedPlausibleHistory(Views &views, int seconds, int outageSeconds)
     for (int p = 0; p < Channels::pwm.count; ++p)
         sample.values[Channels::pwm.first + p] = 2500 * (p + 1);
     for (int t = 0; t < seconds; ++t) {
-        const QDateTime time = now.addSecs(t - seconds + 1);
+        const bool manual = t == 0 && pauseSeconds > 0;
+        const QDateTime time = now.addSecs(t - seconds + 1 - (manual ? pauseSeconds : 0));
+        views.setPollingPeriod(manual ? 0 : 1000);
         if (t >= outageStart && t < outageEnd) {
             views.addGap(time);
             if (t == outageStart)

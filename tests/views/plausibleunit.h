@@ -8,6 +8,7 @@
 
 #include "views.h"
 
-// Feeds `seconds` refreshes ending now into views, with an outage of `outageSeconds` that
-// ends two minutes before the newest sample.
-void feedPlausibleHistory(Views &views, int seconds, int outageSeconds);
+// Feeds `seconds` refreshes ending now into views, polled once a second, with an outage of
+// `outageSeconds` that ends two minutes before the newest sample. With pauseSeconds, the first
+// refresh is a manual one with polling off, that long before polling starts.
+void feedPlausibleHistory(Views &views, int seconds, int outageSeconds, int pauseSeconds = 0);

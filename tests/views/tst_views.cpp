@@ -8,31 +8,39 @@
 #include "fonts.h"
 #include "openedby.h"
 #include "plausibleunit.h"
+#include "savedialog.h"
 #include "strictcsv.h"
+#include "trafficcounts.h"
 #include "trafficline.h"
 #include "trafficwindow.h"
+#include "trendchartview.h"
 #include "trendwindow.h"
 #include "views.h"
 
 #include <functional>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QListView>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 
 class TestViews : public QObject
@@ -49,6 +57,9 @@ private slots:
     void logFailureClearsTheCheckMark();
     void trafficGoesToItsCategoryOnlyWhenOn();
     void trendWindowFollowsZoomsAndSaves();
+    void trendFitsItsSpanAndColoursAndSavesALegend();
+    void windowsFitTheScreen();
+    void saveDialogsSuggestANameAndRememberTheFolder();
     void trafficWindowCopiesAndSaves();
     void saveDialogsReturnAtOnce_data();
     void saveDialogsReturnAtOnce();
@@ -304,7 +315,6 @@ void TestViews::trendWindowFollowsZoomsAndSaves()
     QVERIFY(trend->isFollowing());
     QCOMPARE(trend->span().to, newest);
     QCOMPARE(trend->span().width(), TrendSpan::initial);
-    screenshot(*trend, "trend-view.png");
 
     // A new refresh moves the range along while following.
     ChannelSample next = sample(0);
@@ -357,6 +367,132 @@ void TestViews::trendWindowFollowsZoomsAndSaves()
     QVERIFY(image.width() > 300);
 }
 
+// After a manual refresh and, a minute later, 40 polled ones: the span is the data's own, the
+// lone manual sample is not joined to the rest, each chart's lines have colours of their own,
+// and the saved image adds a heading and a legend to the charts.
+void TestViews::trendFitsItsSpanAndColoursAndSavesALegend()
+{
+    Host host;
+    feedPlausibleHistory(*host.views, 41, 0, 66);
+    host.views->showTrend();
+    TrendWindow *trend = host.views->trendWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(trend));
+    const TrendBuffer &buffer = host.views->trendBuffer();
+    QVERIFY(!buffer.at(1).joined);
+    QVERIFY(buffer.at(2).joined);
+    QCOMPARE(trend->span().from, buffer.at(0).msecs);
+    QCOMPARE(trend->span().to, buffer.newest().msecs);
+    screenshot(*trend, "trend-view.png");
+
+    // The span grows with the data, up to ten minutes.
+    ChannelSample next = sample(0);
+    next.time = QDateTime::fromMSecsSinceEpoch(buffer.newest().msecs + 20 * 60 * 1000);
+    host.views->addSample(next);
+    trend->redrawNow();
+    QCOMPARE(trend->span().width(), TrendSpan::initial);
+
+    for (const TrendChartView *chart : trend->charts()) {
+        QSet<QRgb> colours;
+        for (const TrendSeries &series : chart->series())
+            colours.insert(series.color.rgb());
+        QCOMPARE(colours.size(), qsizetype(chart->series().size()));
+    }
+
+    // The legend stands beside the charts: every shown series' colour is there, one hidden is
+    // not, and the image is larger than the charts by the legend and the heading.
+    trend->findChild<QCheckBox *>(QStringLiteral("chkSeries(ain2)"))->setChecked(false);
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    trend->savePng(png);
+    const QImage image(png);
+    const QWidget *charts = trend->findChild<QWidget *>(QStringLiteral("charts"));
+    const qreal ratio = trend->devicePixelRatioF();
+    QVERIFY(image.width() > charts->width() * ratio + 40);
+    QVERIFY(image.height() > charts->height() * ratio);
+    const int heading = image.height() - int(charts->height() * ratio);
+    for (const TrendChartView *chart : trend->charts()) {
+        QSet<QRgb> legend; // beside this chart
+        for (int y = heading + int(chart->geometry().top() * ratio);
+             y < heading + int(chart->geometry().bottom() * ratio); ++y)
+            for (int x = int(charts->width() * ratio); x < image.width(); ++x)
+                legend.insert(image.pixel(x, y) & 0xffffff);
+        for (const TrendSeries &series : chart->series())
+            QCOMPARE(legend.contains(series.color.rgb() & 0xffffff),
+                     series.channel != Channels::ain.first + 1);
+    }
+}
+
+// The views' windows fit the screen's available area, with room for a frame.
+void TestViews::windowsFitTheScreen()
+{
+    Host host;
+    host.views->showTrend();
+    host.views->showTraffic();
+    for (QWidget *window : {static_cast<QWidget *>(host.views->trendWindow()),
+                            static_cast<QWidget *>(host.views->trafficWindow())}) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1: %2x%3 on %4x%5")
+                                .arg(window->objectName())
+                                .arg(window->width())
+                                .arg(window->height())
+                                .arg(available.width())
+                                .arg(available.height())));
+    }
+}
+
+// A save dialog suggests a name with the date and time, starts in the documents folder and then
+// where the last file was saved, and adds the filter's extension to a name typed without one.
+void TestViews::saveDialogsSuggestANameAndRememberTheFolder()
+{
+    QCOMPARE(suggestedName(QStringLiteral("trend"), QStringLiteral("png"),
+                           QDateTime(QDate(2026, 12, 31), QTime(9, 30, 5))),
+             QStringLiteral("trend-20261231-093005.png"));
+    QCOMPARE(filterExtension(QStringLiteral("テキスト (*.txt)")), QStringLiteral("txt"));
+    QCOMPARE(withExtension(QStringLiteral("/a/b.c/name"), "png"),
+             QStringLiteral("/a/b.c/name.png"));
+    QCOMPARE(withExtension(QStringLiteral("/a/name.PNG"), "png"), QStringLiteral("/a/name.PNG"));
+
+    Host host;
+    feedPlausibleHistory(*host.views, 60, 5);
+    host.views->showTrend();
+    TrendWindow *trend = host.views->trendWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(trend));
+    const auto press = [](QWidget *window, const char *button) {
+        return openedBy<QFileDialog>(
+            window, [&] { window->findChild<QPushButton *>(QLatin1String(button))->click(); });
+    };
+    QFileDialog *dialog = press(trend, "cmdSavePng");
+    QVERIFY(dialog);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir())
+        documents = QDir::homePath();
+    QCOMPARE(QDir(dialog->directory()).absolutePath(), QDir(documents).absolutePath());
+    const QString suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^trend-\\d{8}-\\d{6}\\.png$"))
+                 .match(suggested)
+                 .hasMatch(),
+             qPrintable(suggested));
+
+    QTemporaryDir dir;
+    dialog->setDirectory(dir.path());
+    dialog->selectFile(dir.filePath(QStringLiteral("typed without extension")));
+    save(dialog);
+    QTRY_VERIFY(!trend->findChild<QDialog *>());
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("typed without extension.png"))));
+
+    // The traffic window's dialog starts where the trend's image went.
+    host.views->showTraffic();
+    TrafficWindow *traffic = host.views->trafficWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(traffic));
+    dialog = press(traffic, "cmdSave");
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()).absolutePath(), QDir(dir.path()).absolutePath());
+    QVERIFY(dialog->selectedFiles().value(0).endsWith(QLatin1String(".txt")));
+    dialog->reject();
+}
+
 void TestViews::trafficWindowCopiesAndSaves()
 {
     Host host;
@@ -365,46 +501,98 @@ void TestViews::trafficWindowCopiesAndSaves()
     TrafficWindow *traffic = host.views->trafficWindow();
     QVERIFY(QTest::qWaitForWindowExposed(traffic));
     const TrafficHistory &history = host.views->traffic();
-    QPlainTextEdit *list = traffic->list();
-    QCOMPARE(list->blockCount(), int(history.size()));
-    QCOMPARE(list->document()->firstBlock().text(), trafficLine(history.at(0)));
-    screenshot(*traffic, "traffic-view.png");
+    QListView *list = traffic->list();
+    QAbstractItemModel *model = list->model();
+    QCOMPARE(model->rowCount(), int(history.size()));
+    QCOMPARE(model->index(0, 0).data().toString(), trafficLine(history.at(0)));
+    QApplication::processEvents();
+    QVERIFY(traffic->isFollowing());
 
     // A new exchange is the new last line, and the list stays at its end.
     const Exchange late{
         QDateTime::currentDateTime(),      0x03, 0, 5, Exchange::Outcome::TimedOut, 0, 5'000'000,
         QByteArray::fromHex("0300000005"), {}};
     host.views->addExchange(late);
-    QCOMPARE(list->blockCount(), int(history.size()));
-    QCOMPARE(list->document()->lastBlock().text(), trafficLine(late));
+    QCOMPARE(model->rowCount(), int(history.size()));
+    QCOMPARE(model->index(model->rowCount() - 1, 0).data().toString(), trafficLine(late));
     QApplication::processEvents();
     QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
 
-    // Ctrl+C copies the selected line; the button adds the line end.
-    const int row = int(history.size()) - 3;
-    QTextCursor cursor(list->document()->findBlockByNumber(row));
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    list->setTextCursor(cursor);
+    // The longest line fits its row: the list scrolls sideways to its end, nothing is cut.
+    int widest = 0;
+    for (std::size_t i = 0; i < history.size(); ++i)
+        widest =
+            std::max(widest, list->fontMetrics().horizontalAdvance(trafficLine(history.at(i))));
+    QVERIFY(list->sizeHintForColumn(0) >= widest);
+
+    // Lines are selected whole: Ctrl+C and the button copy the last three, each with its end.
+    const int rows = model->rowCount();
+    list->selectionModel()->select(
+        QItemSelection(model->index(rows - 3, 0), model->index(rows - 1, 0)),
+        QItemSelectionModel::ClearAndSelect);
+    QString three;
+    for (std::size_t i = history.size() - 3; i < history.size(); ++i)
+        three += trafficLine(history.at(i)) + u'\n';
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), trafficLine(history.at(std::size_t(row))));
+    QCOMPARE(QApplication::clipboard()->text(), three);
+    QApplication::clipboard()->clear();
     traffic->findChild<QPushButton *>(QStringLiteral("cmdCopy"))->click();
-    QCOMPARE(QApplication::clipboard()->text(), trafficLine(history.at(std::size_t(row))) + '\n');
+    QCOMPARE(QApplication::clipboard()->text(), three);
+
+    // While lines are selected, following pauses: a new line does not scroll the list away
+    // from them. End clears the selection and follows again.
+    QVERIFY(!traffic->isFollowing());
+    list->scrollTo(model->index(rows - 200, 0));
+    const int held = list->verticalScrollBar()->value();
+    host.views->addExchange(late);
+    QApplication::processEvents();
+    QCOMPARE(list->verticalScrollBar()->value(), held);
+    QTest::keyClick(list, Qt::Key_End);
+    QVERIFY(traffic->isFollowing());
+    QVERIFY(!list->selectionModel()->hasSelection());
+    QApplication::processEvents();
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+
+    // Scrolled up by the operator, it pauses as well.
+    list->verticalScrollBar()->setValue(0);
+    QVERIFY(!traffic->isFollowing());
+    host.views->addExchange(late);
+    QApplication::processEvents();
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    traffic->follow();
 
     // Hidden, the window takes nothing; shown again, it holds the whole history.
     traffic->hide();
     host.views->addExchange(late);
     host.views->showTraffic();
-    QCOMPARE(list->blockCount(), int(history.size()));
-    QCOMPARE(list->document()->lastBlock().text(), trafficLine(late));
+    QCOMPARE(model->rowCount(), int(history.size()));
+    QCOMPARE(model->index(model->rowCount() - 1, 0).data().toString(), trafficLine(late));
 
+    // The saved text: the header line, then every line.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("traffic.txt"));
     traffic->saveText(path);
     const QStringList lines = QString::fromUtf8(contents(path)).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), int(history.size()));
-    QCOMPARE(lines.first(), trafficLine(history.at(0)));
-    QCOMPARE(lines.filter(QStringLiteral("  time-out  ")).size(), 3);
+    QCOMPARE(lines.size(), int(history.size()) + 1);
+    QCOMPARE(lines.first(), trafficHeader());
+    QCOMPARE(lines[1], trafficLine(history.at(0)));
+    QCOMPARE(lines.filter(QStringLiteral("  time-out  ")).size(), 5);
     QCOMPARE(lines.filter(QStringLiteral("  exception 0x02  ")).size(), 1);
+
+    // The counts: everything since the window was first opened, also while it was hidden.
+    const TrafficCounts &counts = traffic->counts();
+    QCOMPARE(counts.requests(), 4);
+    QCOMPARE(counts.timeOuts(), 4);
+    const QString shown = traffic->findChild<QLabel *>(QStringLiteral("lblCounts"))->text();
+    QVERIFY2(shown.contains(QStringLiteral("要求 4")), qPrintable(shown));
+    traffic->findChild<QPushButton *>(QStringLiteral("cmdReset"))->click();
+    QCOMPARE(counts.requests(), 0);
+
+    // The documentation's screenshot: five minutes of polling counted since the reset.
+    feedPlausibleHistory(*host.views, 300, 20);
+    QApplication::processEvents();
+    QVERIFY(traffic->isFollowing());
+    screenshot(*traffic, "traffic-view.png");
 }
 
 void TestViews::saveDialogsReturnAtOnce_data()
@@ -498,6 +686,7 @@ void TestViews::saveDialogsReturnAtOnce()
     if (outcome == QStringLiteral("cancelled")) {
         dialog->reject();
     } else {
+        dialog->setDirectory(dir.path());
         dialog->selectFile(path);
         QCOMPARE(dialog->selectedFiles(), QStringList{path});
     }

@@ -3,7 +3,8 @@
 
 #include <QObject>
 
-// The trend's ring buffer, the thinning of its lines and the shown time range.
+// The trend's ring buffer, the breaking and thinning of its lines, the value axis's range, the
+// colours and the shown time range.
 class TestTrend : public QObject
 {
     Q_OBJECT
@@ -13,6 +14,12 @@ private slots:
     void fullDayStaysAtCapacity();
     void failedRefreshLeavesOneGap();
     void linesBreakAtGapsAndKeepExtremes();
+    void samplesJoinOnlyWhereNoneIsMissing_data();
+    void samplesJoinOnlyWhereNoneIsMissing();
+    void channelsAreBuiltInOnePass();
+    void valueRangeFitsWithAMargin_data();
+    void valueRangeFitsWithAMargin();
+    void paletteHasNoRepeats();
     void stepsHoldUntilTheNextSample();
     void spanZoomAndPan_data();
     void spanZoomAndPan();
@@ -36,7 +43,7 @@ private slots:
     void diskFullMidFileKeepsEarlierRows();
 };
 
-// The traffic lines and their history.
+// The traffic lines, their header, their history and their counts.
 class TestTraffic : public QObject
 {
     Q_OBJECT
@@ -45,4 +52,6 @@ private slots:
     void lines_data();
     void lines();
     void keepsTheLastExchanges();
+    void headerNamesTheColumns();
+    void countsEqualWhatWasFed();
 };
