@@ -4,11 +4,11 @@
 #include "frmMain.h"
 
 #include "basZD6152_sample01.h"
+#include "dialogfinished.h"
 #include "enterkey.h"
 #include "eventbox.h"
 #include "eventsocket.h"
 #include "failure.h"
-#include "dialogfinished.h"
 #include "failurenumbers.h"
 #include "frmAbout.h"
 #include "frmSetEnv.h"
@@ -64,7 +64,8 @@ frmMain::~frmMain()
     ending_ = true;
     tmrDateGet->stop();
     commands_.clear();
-    for (QDialog *dialog : {static_cast<QDialog *>(settingsDialog_), static_cast<QDialog *>(about_)})
+    for (QDialog *dialog :
+         {static_cast<QDialog *>(settingsDialog_), static_cast<QDialog *>(about_)})
         if (dialog)
             dialog->reject();
     ZD61521.reset();
@@ -178,12 +179,15 @@ QCoro::Task<> frmMain::mnuHelpAbout_Click()
         activateWindow();
 }
 
-// Each datagram's text replaces the whole content of the event box.
+// Each datagram's text replaces the whole content of the event box: of a batch taken at once,
+// the newest shows. The views get every datagram of the batch, in arrival order.
 void frmMain::Winsock1_DataArrival()
 {
     const QString text = Winsock1->GetData();
     Text6->showDatagram(text);
-    emit eventShown(QDateTime::currentDateTime(), text);
+    for (const EventDatagram &datagram : Winsock1->batch())
+        emit eventShown(QDateTime::fromMSecsSinceEpoch(datagram.takenMsecs, Qt::UTC),
+                        datagram.text);
 }
 
 void frmMain::startDataLog(const QString &path)
