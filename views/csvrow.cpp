@@ -5,7 +5,42 @@
 
 namespace {
 const QString lineEnd = QStringLiteral("\r\n");
-const QString eventColumn = QStringLiteral("event");
+
+bool isEscapedControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F);
+}
+
+bool startsLikeAFormula(const QString &text)
+{
+    return !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
+}
+
+// One row: the time, the 25 channel fields (empty without a sample), then the fields after
+// the channels.
+QByteArray row(const QDateTime &time, const ChannelSample *sample, const QString &event,
+               const QString &kind, const QString &errorNumber, const QString &errorText,
+               const QString &dropped)
+{
+    QStringList fields{isoLocalTime(time)};
+    fields.reserve(1 + channelCount + 5);
+    for (int i = 0; i < channelCount; ++i)
+        fields.append(sample ? QString::number(sample->values[i]) : QString());
+    fields << csvField(event) << kind << errorNumber << csvField(errorText) << dropped;
+    return (fields.join(u',') + lineEnd).toUtf8();
+}
+
+QString headerLine(bool current)
+{
+    QStringList fields{QStringLiteral("time")};
+    for (const char *name : channelNames)
+        fields.append(QLatin1String(name));
+    fields.append(QStringLiteral("event"));
+    if (current)
+        fields << QStringLiteral("kind") << QStringLiteral("error_number")
+               << QStringLiteral("error_text") << QStringLiteral("dropped");
+    return fields.join(u',') + lineEnd;
+}
 } // namespace
 
 QString isoLocalTime(const QDateTime &time)
@@ -22,34 +57,50 @@ QString isoLocalTime(const QDateTime &time)
 
 QString csvField(const QString &text)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') &&
-        !text.contains(u'\n'))
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    QString field;
+    field.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (isEscapedControl(c.unicode()))
+            field += QStringLiteral("\\u") +
+                     QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
+        else
+            field += c;
+    }
+    if (startsLikeAFormula(field))
+        field.prepend(u'\'');
+    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\r') &&
+        !field.contains(u'\n'))
+        return field;
+    field.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + field + u'"';
 }
 
 QByteArray csvHeader()
 {
-    QStringList fields{QStringLiteral("time")};
-    for (const char *name : channelNames)
-        fields.append(QLatin1String(name));
-    fields.append(eventColumn);
-    return (fields.join(u',') + lineEnd).toUtf8();
+    return headerLine(true).toUtf8();
+}
+
+QByteArray csvEarlierHeader()
+{
+    return headerLine(false).toUtf8();
 }
 
 QByteArray csvSampleRow(const ChannelSample &sample)
 {
-    QStringList fields{isoLocalTime(sample.time)};
-    for (qint32 value : sample.values)
-        fields.append(QString::number(value));
-    fields.append(QString());
-    return (fields.join(u',') + lineEnd).toUtf8();
+    return row(sample.time, &sample, {}, QStringLiteral("refresh"), {}, {}, {});
 }
 
 QByteArray csvEventRow(const QDateTime &time, const QString &text)
 {
-    return (isoLocalTime(time) + QString(channelCount, u',') + u',' + csvField(text) + lineEnd)
-        .toUtf8();
+    return row(time, nullptr, text, QStringLiteral("event"), {}, {}, {});
+}
+
+QByteArray csvGapRow(const QDateTime &time, qint32 number, const QString &description)
+{
+    return row(time, nullptr, {}, QStringLiteral("gap"), QString::number(number), description, {});
+}
+
+QByteArray csvDroppedRow(const QDateTime &time, qint64 count)
+{
+    return row(time, nullptr, {}, QStringLiteral("dropped"), {}, {}, QString::number(count));
 }

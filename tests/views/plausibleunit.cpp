@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plausibleunit.h"
 
+#include "failurenumbers.h"
+
 #include <cmath>
 #include <QRandomGenerator>
 
@@ -53,7 +55,7 @@ void feedPlausibleHistory(Views &views, int seconds, int outageSeconds)
     for (int t = 0; t < seconds; ++t) {
         const QDateTime time = now.addSecs(t - seconds + 1);
         if (t >= outageStart && t < outageEnd) {
-            views.addGap(time);
+            views.addGap(time, FailureNumber::TimedOut, QStringLiteral("応答がありません"));
             if (t == outageStart)
                 views.addExchange(statusRead(time, Exchange::Outcome::TimedOut, sample));
             continue;
