@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "csvrow.h"
 
+#include <limits>
 #include <QStringList>
 
 namespace {
@@ -43,16 +44,27 @@ QString headerLine(bool current)
 }
 } // namespace
 
+// The local date, time of day and offset are worked out once a second: a burst of rows in the
+// same second costs only its milliseconds.
 QString isoLocalTime(const QDateTime &time)
 {
-    const QDateTime local = time.toLocalTime();
-    const int offsetMinutes = local.offsetFromUtc() / 60;
-    const int magnitude = std::abs(offsetMinutes);
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
-           (offsetMinutes < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(magnitude / 60, 2, 10, QChar(u'0'))
-               .arg(magnitude % 60, 2, 10, QChar(u'0'));
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local QString dateAndTime;
+    thread_local QString offset;
+    const qint64 msecs = time.toMSecsSinceEpoch();
+    const qint64 thisSecond = msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000;
+    if (thisSecond != second) {
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(thisSecond, Qt::LocalTime);
+        const int offsetMinutes = local.offsetFromUtc() / 60;
+        const int magnitude = std::abs(offsetMinutes);
+        dateAndTime = local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss."));
+        offset = (offsetMinutes < 0 ? u'-' : u'+') + QStringLiteral("%1:%2")
+                                                         .arg(magnitude / 60, 2, 10, QChar(u'0'))
+                                                         .arg(magnitude % 60, 2, 10, QChar(u'0'));
+        second = thisSecond;
+    }
+    return dateAndTime + QString::number(msecs - thisSecond * 1000).rightJustified(3, u'0') +
+           offset;
 }
 
 QString csvField(const QString &text)

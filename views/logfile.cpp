@@ -97,9 +97,7 @@ Form formOf(const QString &path, int fd, qint64 size)
 LogFile open(const QString &path, bool besideAnEarlierLog)
 {
     // A path that names something other than a regular file is refused before it is opened.
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
         throw refusal(path, kindOf(status.st_mode), FailureNumber::AccessError);
 
@@ -189,12 +187,8 @@ void checkQuotesBalanced(const LogFile &file, const std::function<void()> &busy)
 
 bool isStillAt(int fd, const QString &path)
 {
-    struct stat atPath
-    {
-    };
-    struct stat open
-    {
-    };
+    struct stat atPath = {};
+    struct stat open = {};
     return ::stat(QFile::encodeName(path).constData(), &atPath) == 0 && ::fstat(fd, &open) == 0 &&
            atPath.st_dev == open.st_dev && atPath.st_ino == open.st_ino;
 }

@@ -65,9 +65,12 @@ bool LogNotice::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-// Just below the main window, kept on its screen, so nothing of the window is covered.
+// Just below the main window, kept on its screen, so nothing of the window is covered; once
+// shown it stays where the operator has put it.
 void LogNotice::appear()
 {
+    if (isVisible())
+        return;
     const QRect frame = mainWindow_->frameGeometry();
     QPoint at(frame.left(), frame.bottom() + 1);
     if (const QScreen *screen = mainWindow_->screen()) {

@@ -159,9 +159,7 @@ private:
     // was emptied in place, the log goes on in what is at the path now.
     void followThePath()
     {
-        struct stat status
-        {
-        };
+        struct stat status = {};
         const bool emptied =
             ::fstat(file_.handle.fd(), &status) == 0 && status.st_size == 0 && wrote_;
         if (isStillAt(file_.handle.fd(), file_.path) && !emptied)
@@ -184,9 +182,7 @@ private:
     void write(const QByteArray &bytes, const std::vector<qsizetype> &rowEnds)
     {
         const int fd = file_.handle.fd();
-        struct stat status
-        {
-        };
+        struct stat status = {};
         if (::fstat(fd, &status) != 0)
             throw writeFailure(file_.path, errno);
         qsizetype done = 0;
@@ -201,9 +197,12 @@ private:
                 for (const qsizetype end : rowEnds)
                     if (end <= done)
                         keep = end;
+                Failure failure = writeFailure(file_.path, errnum);
                 if (done > keep && ::ftruncate(fd, status.st_size + keep) != 0)
-                    qWarning("the data log could not be cut back to its last whole row");
-                throw writeFailure(file_.path, errnum);
+                    failure = Failure(failure.description() +
+                                          QStringLiteral("（書きかけの行を取り除けませんでした）"),
+                                      failure.number());
+                throw failure;
             }
             done += n;
         }
@@ -245,6 +244,8 @@ LogWriter::~LogWriter()
 
 void LogWriter::add(LogRecord record)
 {
+    // The writer waits only for an empty queue to fill: the first row wakes it.
+    bool first = false;
     {
         const std::lock_guard lock(shared_->mutex);
         Shared &s = *shared_;
@@ -258,9 +259,11 @@ void LogWriter::add(LogRecord record)
             return;
         }
         s.queuedChars += record.text.size();
+        first = s.queue.empty();
         s.queue.push_back({std::move(record), std::exchange(s.dropped, 0), s.firstDropped});
     }
-    shared_->wake.notify_one();
+    if (first)
+        shared_->wake.notify_one();
 }
 
 void LogWriter::detach()
