@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "csvrow.h"
 
-#include <limits>
+#include <cstdio>
+#include <ctime>
 #include <QStringList>
 
 namespace {
@@ -44,27 +45,25 @@ QString headerLine(bool current)
 }
 } // namespace
 
-// The local date, time of day and offset are worked out once a second: a burst of rows in the
-// same second costs only its milliseconds.
+// Formatted from the C library's local time, which Qt's own local time is made of on this
+// platform, at a fraction of a QDateTime conversion's cost: the writer formats a burst's rows
+// at that pace. The zone is the one the C library last read (Qt reads it again on each
+// conversion of its own).
 QString isoLocalTime(const QDateTime &time)
 {
-    thread_local qint64 second = std::numeric_limits<qint64>::min();
-    thread_local QString dateAndTime;
-    thread_local QString offset;
     const qint64 msecs = time.toMSecsSinceEpoch();
-    const qint64 thisSecond = msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000;
-    if (thisSecond != second) {
-        const QDateTime local = QDateTime::fromSecsSinceEpoch(thisSecond, Qt::LocalTime);
-        const int offsetMinutes = local.offsetFromUtc() / 60;
-        const int magnitude = std::abs(offsetMinutes);
-        dateAndTime = local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss."));
-        offset = (offsetMinutes < 0 ? u'-' : u'+') + QStringLiteral("%1:%2")
-                                                         .arg(magnitude / 60, 2, 10, QChar(u'0'))
-                                                         .arg(magnitude % 60, 2, 10, QChar(u'0'));
-        second = thisSecond;
-    }
-    return dateAndTime + QString::number(msecs - thisSecond * 1000).rightJustified(3, u'0') +
-           offset;
+    const qint64 millis = (msecs % 1000 + 1000) % 1000;
+    const time_t seconds = time_t((msecs - millis) / 1000);
+    tm local{};
+    ::localtime_r(&seconds, &local);
+    const int offsetMinutes = int(local.tm_gmtoff / 60);
+    const int magnitude = std::abs(offsetMinutes);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d",
+                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec, int(millis), offsetMinutes < 0 ? '-' : '+',
+                  magnitude / 60, magnitude % 60);
+    return QString::fromLatin1(text);
 }
 
 QString csvField(const QString &text)

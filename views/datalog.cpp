@@ -45,19 +45,21 @@ void DataLog::close()
     open_ = false;
 }
 
+// Times go over in UTC: the writer's thread then never converts a local time of Qt's, only the
+// C library's (csvrow.h).
 void DataLog::writeSample(const ChannelSample &sample)
 {
-    add({LogRecord::Kind::Refresh, sample.time, sample.values, {}, 0});
+    add({LogRecord::Kind::Refresh, sample.time.toUTC(), sample.values, {}, 0});
 }
 
 void DataLog::writeEvent(const QDateTime &time, const QString &text)
 {
-    add({LogRecord::Kind::Event, time, {}, text, 0});
+    add({LogRecord::Kind::Event, time.toUTC(), {}, text, 0});
 }
 
 void DataLog::writeGap(const QDateTime &time, qint32 number, const QString &description)
 {
-    add({LogRecord::Kind::Gap, time, {}, description, number});
+    add({LogRecord::Kind::Gap, time.toUTC(), {}, description, number});
 }
 
 LogCounts DataLog::counts() const

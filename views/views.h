@@ -80,8 +80,9 @@ public slots:
     void addEvent(const QDateTime &time, const QString &text);
     void addExchange(const Exchange &exchange);
 
-    // Starts logging to path, appending when the file exists (a log already running is stopped
-    // first). Returns false, after emitting logFailed, when the file cannot be opened.
+    // Starts logging to path (a log already running is stopped first), appending when the file
+    // is a log of the panel (datalog.h, logfile.h). Returns false, after emitting logFailed,
+    // when the file cannot be opened or is refused.
     bool startLog(const QString &path);
     void stopLog();
 
