@@ -388,37 +388,35 @@ void TestDataLog::onlyRegularFilesAreLogged()
 }
 
 // A burst beyond the queue: the rows kept are written in order, and where the others were
-// lost a row says how many.
+// lost a row says how many: a text too large for the queue's room where it came, the rows
+// beyond a full queue after the rows it held.
 void TestDataLog::aFloodIsCountedWhereItWasDropped()
 {
     HeldIo held;
     DataLog::Options options;
     options.limits.rows = 8;
+    options.limits.chars = 1000;
     options.io = held.io();
     Log l(options);
     l.log.open(l.path);
     QTRY_COMPARE(held.arrived(), 1); // the header's write is held
-    for (int i = 1; i <= 20; ++i)
+    l.event(1);
+    l.log.writeEvent(QDateTime::currentDateTime(), QString(1500, u'x'));
+    for (int i = 2; i <= 20; ++i)
         l.event(i);
-    QCOMPARE(l.log.counts().dropped, 12);
+    QCOMPARE(l.log.counts().dropped, 13);
     held.release();
     QVERIFY(l.written(8));
     for (int i = 21; i <= 25; ++i)
         l.event(i);
     QVERIFY(l.written(13));
 
-    const QList<QStringList> rows = records(l.path);
-    QCOMPARE(rows.size(), 1 + 8 + 1 + 5);
-    QStringList kinds, texts;
-    for (const QStringList &row : rows.mid(1)) {
-        kinds << row[Kind];
-        texts << row[Event];
-    }
-    QCOMPARE(kinds, QStringList() << QList<QString>(8, "event") << "dropped"
-                                  << QList<QString>(5, "event"));
-    QCOMPARE(rows[9][Dropped], QStringLiteral("12"));
-    QCOMPARE(texts.mid(0, 8), QStringList({"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8"}));
-    QCOMPARE(texts.mid(9), QStringList({"e21", "e22", "e23", "e24", "e25"}));
+    QStringList rows;
+    for (const QStringList &row : records(l.path).mid(1))
+        rows << (row[Kind] == QStringLiteral("dropped") ? QStringLiteral("dropped ") + row[Dropped]
+                                                        : row[Event]);
+    QCOMPARE(rows, QStringList({"e1", "dropped 1", "e2", "e3", "e4", "e5", "e6", "e7", "e8",
+                                "dropped 12", "e21", "e22", "e23", "e24", "e25"}));
 }
 
 void TestDataLog::aMovedFileIsFollowed_data()
