@@ -45,6 +45,51 @@ Failure refusal(const QString &path, const QString &reason, qint32 number)
                    number);
 }
 
+// The reason in Japanese for errnum.
+QString fileErrorText(int errnum)
+{
+    switch (errnum) {
+    case ENOENT:
+        return QStringLiteral("ファイルまたはフォルダーがありません");
+    case ENOTDIR:
+        return QStringLiteral("パスの途中にフォルダーでないものがあります");
+    case EISDIR:
+        return QStringLiteral("フォルダーです");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("アクセスが許可されていません");
+    case EROFS:
+        return QStringLiteral("読み取り専用のファイルシステムです");
+    case ENOSPC:
+        return QStringLiteral("ディスクに空きがありません");
+    case EDQUOT:
+        return QStringLiteral("ディスク使用量の上限に達しました");
+    case EFBIG:
+        return QStringLiteral("ファイルがこれ以上大きくなれません");
+    case EIO:
+        return QStringLiteral("入出力エラーが起きました");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("読み手のない名前付きパイプか、ないデバイスです");
+    case ENAMETOOLONG:
+        return QStringLiteral("パスが長すぎます");
+    case ELOOP:
+        return QStringLiteral("シンボリックリンクの参照が多すぎます");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("開いているファイルが多すぎます");
+    case ETXTBSY:
+        return QStringLiteral("使用中のファイルです");
+    default:
+        return QStringLiteral("ファイルを読み書きできません（errno %1）").arg(errnum);
+    }
+}
+
+Failure openFailure(const QString &path, int errnum)
+{
+    return refusal(path, fileErrorText(errnum), failureNumber(errnum));
+}
+
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
@@ -203,53 +248,9 @@ QString besidePath(const QString &path)
     return info.dir().filePath(name);
 }
 
-Failure openFailure(const QString &path, int errnum)
-{
-    return refusal(path, fileErrorText(errnum), failureNumber(errnum));
-}
-
 Failure writeFailure(const QString &path, int errnum)
 {
     return Failure(QStringLiteral("記録ファイル %1 に書き込めません: %2")
                        .arg(shown(path), fileErrorText(errnum)),
                    failureNumber(errnum));
-}
-
-QString fileErrorText(int errnum)
-{
-    switch (errnum) {
-    case ENOENT:
-        return QStringLiteral("ファイルまたはフォルダーがありません");
-    case ENOTDIR:
-        return QStringLiteral("パスの途中にフォルダーでないものがあります");
-    case EISDIR:
-        return QStringLiteral("フォルダーです");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("アクセスが許可されていません");
-    case EROFS:
-        return QStringLiteral("読み取り専用のファイルシステムです");
-    case ENOSPC:
-        return QStringLiteral("ディスクに空きがありません");
-    case EDQUOT:
-        return QStringLiteral("ディスク使用量の上限に達しました");
-    case EFBIG:
-        return QStringLiteral("ファイルがこれ以上大きくなれません");
-    case EIO:
-        return QStringLiteral("入出力エラーが起きました");
-    case ENXIO:
-    case ENODEV:
-        return QStringLiteral("読み手のない名前付きパイプか、ないデバイスです");
-    case ENAMETOOLONG:
-        return QStringLiteral("パスが長すぎます");
-    case ELOOP:
-        return QStringLiteral("シンボリックリンクの参照が多すぎます");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("開いているファイルが多すぎます");
-    case ETXTBSY:
-        return QStringLiteral("使用中のファイルです");
-    default:
-        return QStringLiteral("ファイルを読み書きできません（errno %1）").arg(errnum);
-    }
 }

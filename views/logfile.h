@@ -63,9 +63,6 @@ bool isStillAt(int fd, const QString &path);
 // The file beside an earlier-form log at path: "-v2" before the suffix.
 QString besidePath(const QString &path);
 
-// "記録ファイル <path> を開けません: <reason>" and "記録ファイル <path> に書き込めません:
-// <reason>", with the failure number of errnum.
-Failure openFailure(const QString &path, int errnum);
+// "記録ファイル <path> に書き込めません: <reason>", the reason in Japanese, with the failure
+// number of errnum.
 Failure writeFailure(const QString &path, int errnum);
-// The reason in Japanese for errnum.
-QString fileErrorText(int errnum);

@@ -2,8 +2,8 @@
 #pragma once
 
 // The data log's file calls with a hold in between, as a file whose write never completes:
-// while held, each write (or sync) waits until release(). What the log would see of a file
-// system that hangs, without one.
+// until release(), each write waits. What the log would see of a file system that hangs,
+// without one.
 
 #include "logwriter.h"
 
@@ -15,31 +15,17 @@
 class HeldIo
 {
 public:
-    enum Call
-    {
-        Write,
-        Sync
-    };
-
-    explicit HeldIo(Call held = Write) : held_(held) {}
-    // A held call that has not returned yet ends now; so do the later ones.
+    // A held write that has not returned yet ends now; so do the later ones.
     ~HeldIo() { release(); }
 
     LogIo io() const
     {
-        const LogIo real = LogIo::system();
-        const std::shared_ptr<State> state = state_;
-        const Call held = held_;
-        return {[state, held, real](int fd, const char *data, size_t size) {
-                    if (held == Write)
-                        state->wait();
-                    return real.write(fd, data, size);
-                },
-                [state, held, real](int fd) {
-                    if (held == Sync)
-                        state->wait();
-                    return real.fsync(fd);
-                }};
+        LogIo io = LogIo::system();
+        io.write = [state = state_, real = io.write](int fd, const char *data, size_t size) {
+            state->wait();
+            return real(fd, data, size);
+        };
+        return io;
     }
 
     void release()
@@ -48,7 +34,7 @@ public:
         state_->released = true;
         state_->wake.notify_all();
     }
-    // How many calls have come to the hold.
+    // How many writes have come to the hold.
     int arrived() const { return state_->arrived; }
 
 private:
@@ -67,6 +53,5 @@ private:
         }
     };
 
-    Call held_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
