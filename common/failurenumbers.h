@@ -21,6 +21,15 @@ constexpr qint32 AccessDenied = 10013; // the port may not be bound
 constexpr qint32 AddressInUse = 10048; // the port is taken
 constexpr qint32 BindFailed = 10049;   // any other reason the port cannot be bound
 
+// Files: the data log, and the files the views save.
+constexpr qint32 DeviceTimeout = 24;      // a write or sync of the log that does not end
+constexpr qint32 DeviceIoError = 57;      // the disk reports an input/output error
+constexpr qint32 DiskFull = 61;           // no space left, a quota reached, a file too large
+constexpr qint32 PermissionDenied = 70;   // not permitted, or a read-only file system
+constexpr qint32 AccessError = 75;        // not a regular file, or any other file error
+constexpr qint32 PathNotFound = 76;       // a folder of the path is missing
+constexpr qint32 InvalidFileFormat = 321; // an existing file that is not a log of the panel
+
 // The link to the unit.
 constexpr qint32 ConnectionLost = 10054;      // reset, broken pipe or closed by the unit
 constexpr qint32 TimedOut = 10060;            // the lookup, connect or a reply ran out of time

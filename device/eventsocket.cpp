@@ -4,6 +4,7 @@
 #include "failure.h"
 #include "failurenumbers.h"
 
+#include <QDateTime>
 #include <QNetworkDatagram>
 #include <QStringDecoder>
 #include <QVariant>
@@ -70,17 +71,15 @@ void EventSocket::Close()
 
 QString EventSocket::GetData()
 {
-    QByteArray last;
-    bool any = false;
-    while (socket_.hasPendingDatagrams()) {
+    batch_.clear();
+    while (batch_.size() < MaxBatch && socket_.hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket_.receiveDatagram();
         if (!datagram.isValid())
             break;
-        last = datagram.data();
-        any = true;
+        batch_.append({QDateTime::currentMSecsSinceEpoch(), datagramText(datagram.data())});
         ++received_;
     }
-    return any ? datagramText(last) : QString();
+    return batch_.isEmpty() ? QString() : batch_.constLast().text;
 }
 
 void EventSocket::onReadyRead()

@@ -4,12 +4,23 @@
 // The UDP socket on which the unit's event datagrams arrive. It only listens: bound to a local
 // port on every local address, it takes datagrams from any sender and never answers.
 //
-// DataArrival is raised once for each batch of waiting datagrams; GetData then drains the
-// whole batch and returns the newest datagram's text, so a burst that piles up while the UI
-// thread is blocked costs one update, and nothing stays behind unread.
+// DataArrival is raised once for each batch of waiting datagrams; GetData then takes the
+// batch and returns the newest datagram's text, so a burst costs one update of the event box.
+// Every datagram taken stays at hand, with the time it was taken, until the next GetData
+// (batch()), so each one can still be logged. A batch is at most MaxBatch datagrams: what is
+// left raises DataArrival again once the event loop has run, so senders that flood the port
+// cannot hold the thread in GetData.
 
+#include <QList>
 #include <QObject>
 #include <QUdpSocket>
+
+// One datagram as taken from the socket.
+struct EventDatagram
+{
+    qint64 takenMsecs; // when it was taken, milliseconds since 1970 (UTC)
+    QString text;
+};
 
 class EventSocket final : public QObject
 {
@@ -17,6 +28,7 @@ class EventSocket final : public QObject
 
 public:
     static constexpr int sckUDPProtocol = 1;
+    static constexpr qsizetype MaxBatch = 256;
 
     explicit EventSocket(QObject *parent = nullptr);
 
@@ -27,9 +39,12 @@ public:
     // or not permitted).
     void Bind(qint32 localPort);
     void Close();
-    // Every waiting datagram is taken; the text of the last one is returned (UTF-8 when its
-    // bytes are valid UTF-8, otherwise Shift_JIS). Empty when nothing is waiting.
+    // The waiting datagrams are taken, up to MaxBatch; the text of the last one is returned
+    // (UTF-8 when its bytes are valid UTF-8, otherwise Shift_JIS). Empty when nothing is
+    // waiting.
     QString GetData();
+    // Every datagram the last GetData took, oldest first.
+    const QList<EventDatagram> &batch() const { return batch_; }
 
     quint16 localPort() const { return socket_.localPort(); }
     // The receive buffer the kernel granted, which may be less than asked for.
@@ -44,6 +59,7 @@ private:
     void onReadyRead();
 
     QUdpSocket socket_;
+    QList<EventDatagram> batch_;
     qint64 received_ = 0;
     int grantedBufferBytes_ = 0;
 };

@@ -191,12 +191,15 @@ QCoro::Task<> frmMain::mnuHelpAbout_Click()
         activateWindow();
 }
 
-// Each datagram's text replaces the whole content of the event box.
+// Each datagram's text replaces the whole content of the event box: of a batch taken at once,
+// the newest shows. The views get every datagram of the batch, in arrival order.
 void frmMain::Winsock1_DataArrival()
 {
     const QString text = Winsock1->GetData();
     Text6->showDatagram(text);
-    emit eventShown(QDateTime::currentDateTime(), text);
+    for (const EventDatagram &datagram : Winsock1->batch())
+        emit eventShown(QDateTime::fromMSecsSinceEpoch(datagram.takenMsecs, Qt::UTC),
+                        datagram.text);
 }
 
 void frmMain::startDataLog(const QString &path)

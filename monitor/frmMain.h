@@ -74,10 +74,12 @@ public:
 
 signals:
     // After each status refresh: the 25 values read and when GetStatus returned; or, for a
-    // refresh that failed before all were read, when it failed.
+    // refresh that failed before all were read, when it failed and the failure's number and
+    // text.
     void refreshed(const ChannelSample &sample);
-    void refreshFailed(const QDateTime &time);
-    // Each event datagram the event box shows.
+    void refreshFailed(const QDateTime &time, qint32 number, const QString &description);
+    // Each event datagram taken from the socket, in arrival order, with the time it was taken;
+    // the event box shows the newest of those taken at once.
     void eventShown(const QDateTime &time, const QString &text);
     void commandsEnded();
 

@@ -67,7 +67,8 @@ QCoro::Task<> frmMain::RefreshStatus(qint16 SetSliders)
         // A slider that refuses its value fails the refresh after every value was read; the
         // views have the sample then, and no gap.
         if (!allRead)
-            emit refreshFailed(QDateTime::currentDateTime());
+            emit refreshFailed(QDateTime::currentDateTime(), failure.number(),
+                               failure.description());
     }
 }
 

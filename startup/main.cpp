@@ -8,6 +8,7 @@
 #include "modbuszd6152.h"
 #include "platformkeystore.h"
 #include "qttranslation.h"
+#include "views.h"
 
 #include <cstdio>
 #include <QApplication>
@@ -66,8 +67,18 @@ int main(int argc, char *argv[])
             frmMain window(std::move(component), *keyStore, [] { QCoreApplication::exit(0); });
             unit.setExchangeObserver(
                 [&window](const Exchange &exchange) { window.recordExchange(exchange); });
-            if (!request.logFile.isEmpty())
+            if (!request.logFile.isEmpty()) {
+                // A log that cannot start is said on standard error too; the window says it
+                // in its notice once it is shown.
+                const QMetaObject::Connection said =
+                    QObject::connect(&window.views(), &Views::logFailed, [](const QString &line) {
+                        std::fprintf(stderr, "%s: --log: %s\n",
+                                     qPrintable(QCoreApplication::applicationName()),
+                                     qPrintable(line));
+                    });
                 window.startDataLog(request.logFile);
+                QObject::disconnect(said);
+            }
             window.showModal();
         },
         request.values);

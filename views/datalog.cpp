@@ -1,112 +1,112 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datalog.h"
 
-#include "csvrow.h"
-#include "failure.h"
-
-#include <cerrno>
-#include <cstring>
 #include <QDir>
-#include <QFileInfo>
-#include <unistd.h>
 
-namespace {
-qint32 failureNumber(int errnum)
+DataLog::DataLog(QObject *parent) : QObject(parent)
 {
-    switch (errnum) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-        return LogFailure::DiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return LogFailure::PermissionDenied;
-    case ENOENT:
-    case ENOTDIR:
-        return LogFailure::PathNotFound;
-    case EIO:
-        return LogFailure::DeviceIoError;
-    default:
-        return LogFailure::AccessError;
+    connect(&stallCheck_, &QTimer::timeout, this, &DataLog::checkStall);
+}
+
+DataLog::~DataLog()
+{
+    if (writer_) {
+        writer_->detach();
+        writer_->waitFinished(std::chrono::seconds(2));
     }
 }
-
-// True when the file is empty or its last byte ends a line; a file that cannot be read is
-// taken as ending well, as nothing better can be known.
-bool endsWithLineBreak(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1))
-        return true;
-    char last = 0;
-    return !file.getChar(&last) || last == '\n';
-}
-} // namespace
 
 void DataLog::open(const QString &path)
 {
     close();
-    const bool endsWell = endsWithLineBreak(path);
-    file_.setFileName(path);
-    errno = 0;
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        const int errnum = errno;
-        throw Failure(QStringLiteral("記録ファイル %1 を開けません: %2")
-                          .arg(QDir::toNativeSeparators(path), file_.errorString()),
-                      failureNumber(errnum));
-    }
-    if (file_.size() == 0)
-        write(csvHeader());
-    else if (!endsWell)
-        // The last row was cut short (a crash while it was written): start on a line of its
-        // own, so that row stays the only one spoilt.
-        write("\r\n");
+    LogFile file = openLogFile(path);
+    path_ = file.path;
+    const QString notice = file.notice;
+    // A report of an earlier writer, still on its way when this one starts, is not this one's.
+    writer_ =
+        std::make_unique<LogWriter>(std::move(file), options_.limits, options_.io, this,
+                                    [this, generation = ++generation_](const LogReport &report) {
+                                        if (generation == generation_ && open_)
+                                            received(report);
+                                    });
+    open_ = true;
+    using namespace std::chrono;
+    stallCheck_.start(std::clamp(duration_cast<milliseconds>(options_.stallLimit / 4),
+                                 milliseconds(20), milliseconds(1000)));
+    if (!notice.isEmpty())
+        emit noticed(notice);
 }
 
 void DataLog::close()
 {
-    file_.close();
+    stallCheck_.stop();
+    if (writer_)
+        writer_->detach();
+    open_ = false;
 }
 
+// Times go over in UTC: the writer's thread then never converts a local time of Qt's, only the
+// C library's (csvrow.h).
 void DataLog::writeSample(const ChannelSample &sample)
 {
-    write(csvSampleRow(sample));
+    add({LogRecord::Kind::Refresh, sample.time.toUTC(), sample.values, {}, 0});
 }
 
 void DataLog::writeEvent(const QDateTime &time, const QString &text)
 {
-    write(csvEventRow(time, text));
+    add({LogRecord::Kind::Event, time.toUTC(), {}, text, 0});
 }
 
-void DataLog::write(const QByteArray &row)
+void DataLog::writeGap(const QDateTime &time, qint32 number, const QString &description)
 {
-    if (!isOpen())
+    add({LogRecord::Kind::Gap, time.toUTC(), {}, description, number});
+}
+
+LogCounts DataLog::counts() const
+{
+    return writer_ ? writer_->counts() : LogCounts{};
+}
+
+bool DataLog::writerFinished() const
+{
+    return !writer_ || writer_->finished();
+}
+
+void DataLog::add(LogRecord record)
+{
+    if (open_)
+        writer_->add(std::move(record));
+}
+
+void DataLog::received(const LogReport &report)
+{
+    switch (report.kind) {
+    case LogReport::Kind::Failed:
+        stop(*report.failure);
+        break;
+    case LogReport::Kind::Reopened:
+        path_ = report.path;
+        emit pathChanged(path_);
+        emit noticed(report.text);
+        break;
+    }
+}
+
+// A write or sync that does not end holds the writer's thread, never this one: the log stops,
+// and the thread is left to end when the call returns.
+void DataLog::checkStall()
+{
+    if (!open_ || writer_->busyFor() < options_.stallLimit)
         return;
-    // On Linux an open file whose folder was removed takes rows that nobody can ever read.
-    if (!QFileInfo::exists(file_.fileName()))
-        fail(QStringLiteral("ファイルまたはフォルダーがなくなりました"), ENOENT);
-    const qint64 before = file_.size();
-    errno = 0;
-    const qint64 written = file_.write(row);
-    if (written != row.size()) {
-        const int errnum = errno;
-        const QString reason = file_.errorString();
-        if (written > 0)
-            file_.resize(before);
-        fail(reason, errnum);
-    }
-    // A pipe or a character device cannot be synced (EINVAL); what it took has gone anyway.
-    if (::fsync(file_.handle()) != 0 && errno != EINVAL) {
-        const int errnum = errno;
-        fail(QString::fromLocal8Bit(std::strerror(errnum)), errnum);
-    }
+    writer_->abandon();
+    stop(Failure(QStringLiteral("記録ファイル %1 への書き込みが %2 秒たっても終わりません")
+                     .arg(QDir::toNativeSeparators(path_))
+                     .arg(double(options_.stallLimit.count()) / 1000.0),
+                 FailureNumber::DeviceTimeout));
 }
 
-void DataLog::fail(const QString &what, int errnum)
+void DataLog::stop(const Failure &failure)
 {
-    const QString path = QDir::toNativeSeparators(file_.fileName());
-    file_.close();
-    throw Failure(QStringLiteral("記録ファイル %1 に書き込めません: %2").arg(path, what),
-                  failureNumber(errnum));
+    close();
+    emit stopped(failure);
 }

@@ -64,6 +64,10 @@ Views::Views(QMainWindow *mainWindow, QMenuBar *menuBar)
     connect(mnuViewTrend_, &QAction::triggered, this, &Views::showTrend);
     connect(mnuViewTraffic_, &QAction::triggered, this, &Views::showTraffic);
     connect(mnuViewLog_, &QAction::triggered, this, &Views::mnuViewLog_Click);
+    connect(&log_, &DataLog::stopped, this,
+            [this](const Failure &failure) { logStopped(errorLine(failure)); });
+    connect(&log_, &DataLog::noticed, this, &Views::tell);
+    connect(&log_, &DataLog::pathChanged, this, &Views::showLogState);
 }
 
 Views::~Views() = default;
@@ -88,31 +92,20 @@ void Views::addSample(const ChannelSample &sample)
     trend_.addSample(sample, pollingPeriodMs_);
     if (trendWindow_)
         trendWindow_->bufferChanged();
-    if (!log_.isOpen())
-        return;
-    try {
-        log_.writeSample(sample);
-    } catch (const Failure &failure) {
-        logStopped(errorLine(failure));
-    }
+    log_.writeSample(sample);
 }
 
-void Views::addGap(const QDateTime &time)
+void Views::addGap(const QDateTime &time, qint32 number, const QString &description)
 {
     trend_.addGap(time);
     if (trendWindow_)
         trendWindow_->bufferChanged();
+    log_.writeGap(time, number, description);
 }
 
 void Views::addEvent(const QDateTime &time, const QString &text)
 {
-    if (!log_.isOpen())
-        return;
-    try {
-        log_.writeEvent(time, text);
-    } catch (const Failure &failure) {
-        logStopped(errorLine(failure));
-    }
+    log_.writeEvent(time, text);
 }
 
 void Views::addExchange(const Exchange &exchange)
@@ -129,6 +122,7 @@ bool Views::startLog(const QString &path)
         logStopped(errorLine(failure));
         return false;
     }
+    lastLogFailure_.clear();
     showLogState();
     return true;
 }
@@ -172,8 +166,17 @@ void Views::mnuViewLog_Click(bool checked)
 void Views::logStopped(const QString &errorLine)
 {
     log_.close();
+    lastLogFailure_ = errorLine;
     showLogState();
     emit logFailed(errorLine);
+    tell(QStringLiteral("記録が止まりました: ") + errorLine);
+}
+
+void Views::tell(const QString &message)
+{
+    if (!notice_)
+        notice_ = new LogNotice(mainWindow_);
+    notice_->add(message);
 }
 
 void Views::showLogState()
@@ -184,8 +187,10 @@ void Views::showLogState()
         path.isEmpty() ? logItemText
                        : logItemText + QStringLiteral("  [") +
                              QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&")) + u']');
-    mnuViewLog_->setToolTip(path.isEmpty()
+    mnuViewLog_->setToolTip(!path.isEmpty()
+                                ? QStringLiteral("記録中: ") + QDir::toNativeSeparators(path)
+                            : lastLogFailure_.isEmpty()
                                 ? QStringLiteral("記録していません")
-                                : QStringLiteral("記録中: ") + QDir::toNativeSeparators(path));
+                                : QStringLiteral("記録していません（") + lastLogFailure_ + u'）');
     emit logFileChanged(path);
 }

@@ -12,10 +12,10 @@
 //   views->setPollingPeriod(periodMs);
 //   // after each status refresh, the 25 values read and when GetStatus returned:
 //   views->addSample(sample);                  // ChannelSample, channelsample.h
-//   // after a refresh that failed:
-//   views->addGap(QDateTime::currentDateTime());
-//   // for each event datagram shown in the event box:
-//   views->addEvent(QDateTime::currentDateTime(), text);
+//   // after a refresh that failed, with the failure's number and text:
+//   views->addGap(QDateTime::currentDateTime(), number, description);
+//   // for each event datagram taken from the socket, in arrival order, with its arrival time:
+//   views->addEvent(time, text);
 //   // for each exchange the device component reports (exchange.h); queued connections work,
 //   // the types are registered:
 //   views->addExchange(exchange);
@@ -36,10 +36,13 @@
 //
 // 記録 carries a check mark while logging; its text shows the log's file name and its tool
 // tip the whole path. logFileChanged tells the same to whoever wants to show it elsewhere.
+// When the log stops by a failure, or goes on in another file, the log's notice (lognotice.h)
+// says so beside the main window until the operator closes it.
 
 #include "channelsample.h"
 #include "datalog.h"
 #include "exchange.h"
+#include "lognotice.h"
 #include "savedialog.h"
 #include "traffichistory.h"
 #include "trendbuffer.h"
@@ -71,16 +74,20 @@ public:
     TrafficWindow *trafficWindow() const;
     const TrendBuffer &trendBuffer() const { return trend_; }
     const TrafficHistory &traffic() const { return traffic_; }
+    DataLog &dataLog() { return log_; }
+    // The log's notice, made when first needed (nullptr before).
+    LogNotice *logNotice() const { return notice_; }
 
 public slots:
     void setPollingPeriod(int periodMs);
     void addSample(const ChannelSample &sample);
-    void addGap(const QDateTime &time);
+    void addGap(const QDateTime &time, qint32 number, const QString &description);
     void addEvent(const QDateTime &time, const QString &text);
     void addExchange(const Exchange &exchange);
 
-    // Starts logging to path, appending when the file exists (a log already running is stopped
-    // first). Returns false, after emitting logFailed, when the file cannot be opened.
+    // Starts logging to path (a log already running is stopped first), appending when the file
+    // is a log of the panel (datalog.h, logfile.h). Returns false, after emitting logFailed,
+    // when the file cannot be opened or is refused.
     bool startLog(const QString &path);
     void stopLog();
 
@@ -96,6 +103,7 @@ private:
     void mnuViewLog_Click(bool checked);
     void logStopped(const QString &errorLine);
     void showLogState();
+    void tell(const QString &message);
 
     QMainWindow *mainWindow_;
     QMenu *mnuView_;
@@ -110,4 +118,6 @@ private:
     SaveFolder saveFolder_; // where every save dialog of the views starts
     QPointer<TrendWindow> trendWindow_;
     QPointer<TrafficWindow> trafficWindow_;
+    QPointer<LogNotice> notice_;
+    QString lastLogFailure_;
 };

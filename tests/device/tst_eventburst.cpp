@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A burst of event datagrams that arrives while a component call waits for a unit that does
 // not answer: the call's wait keeps the socket drained, so on any kernel, whatever receive
-// buffer it grants, every datagram is taken and the last one is the text shown.
+// buffer it grants, every datagram is taken and the last one is the text shown. And senders
+// that flood the port faster than it is read do not hold the event loop.
 
 #include "awaitcall.h"
 #include "eventsocket.h"
@@ -10,10 +11,13 @@
 #include "fixtures.h"
 #include "modbuszd6152.h"
 
+#include <atomic>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 #include <thread>
+#include <vector>
 
 class tst_EventBurst : public QObject
 {
@@ -21,6 +25,7 @@ class tst_EventBurst : public QObject
 
 private slots:
     void burstDuringAPendingCallLosesNothing();
+    void floodingSendersLeaveTheLoopLive();
 };
 
 void tst_EventBurst::burstDuringAPendingCallLosesNothing()
@@ -60,6 +65,45 @@ void tst_EventBurst::burstDuringAPendingCallLosesNothing()
     QCOMPARE(number, FailureNumber::TimedOut);
     QCOMPARE(socket.receivedCount(), burst);
     QCOMPARE(text, QStringLiteral("event 2000"));
+}
+
+// Four senders flood the port until a timer of the receiving thread has ticked ten times. Were
+// the socket read until nothing waits, the thread would stay in it while the flood lasts and
+// the senders would stop at their cap instead.
+void tst_EventBurst::floodingSendersLeaveTheLoopLive()
+{
+    constexpr int senders = 4;
+    constexpr int cap = 1'000'000; // datagrams per sender
+    EventSocket socket;
+    qint64 taken = 0;
+    QObject::connect(&socket, &EventSocket::DataArrival, &socket, [&] {
+        socket.GetData();
+        taken += socket.batch().size();
+    });
+    socket.Protocol(EventSocket::sckUDPProtocol);
+    const quint16 port = freeUdpPort();
+    socket.Bind(port);
+
+    std::atomic<bool> live = false;
+    std::atomic<int> cappedSenders = 0;
+    std::vector<std::thread> flood;
+    for (int s = 0; s < senders; ++s)
+        flood.emplace_back([&, port] {
+            QUdpSocket udp;
+            int sent = 0;
+            while (!live && sent < cap)
+                sent += udp.writeDatagram("DI1 ON", QHostAddress::LocalHost, port) > 0;
+            cappedSenders += sent >= cap;
+        });
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] { live = ++ticks >= 10; });
+    timer.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(live, 120000);
+    for (std::thread &sender : flood)
+        sender.join();
+    QCOMPARE(cappedSenders.load(), 0);
+    QVERIFY(taken > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_EventBurst)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The event channel over loopback: what the socket keeps of bursts, large and non-UTF-8
+// The event channel over loopback: what the socket takes of bursts, large and non-UTF-8
 // datagrams, and how binding fails and recovers.
 
 #include "eventsocket.h"
@@ -11,17 +11,20 @@
 #include <QUdpSocket>
 
 namespace {
-// Collects what a panel would show: the text GetData returns on each notification.
+// Collects what a panel would show and log: the text GetData returns on each notification,
+// and every datagram it took.
 struct Receiver
 {
     EventSocket socket;
     QString text;
+    QList<EventDatagram> taken;
     int notifications = 0;
 
     explicit Receiver(qint32 port = freeUdpPort())
     {
         QObject::connect(&socket, &EventSocket::DataArrival, &socket, [this] {
             text = socket.GetData();
+            taken += socket.batch();
             ++notifications;
         });
         socket.Protocol(EventSocket::sckUDPProtocol);
@@ -42,6 +45,7 @@ class tst_EventSocket : public QObject
 
 private slots:
     void secondDatagramReplacesFirst();
+    void burstIsTakenWholeInOrder();
     void largestDatagram();
     void bytesBecomeText_data();
     void bytesBecomeText();
@@ -61,6 +65,26 @@ void tst_EventSocket::secondDatagramReplacesFirst()
     send("second", receiver.socket.localPort());
     QTRY_COMPARE(receiver.socket.receivedCount(), 2);
     QCOMPARE(receiver.text, QStringLiteral("second"));
+}
+
+// More than one batch waiting: every datagram is taken, oldest first, in batches of at most
+// MaxBatch, and the text returned is the newest taken.
+void tst_EventSocket::burstIsTakenWholeInOrder()
+{
+    constexpr int burst = int(EventSocket::MaxBatch) + 44;
+    Receiver receiver;
+    QUdpSocket sender;
+    for (int i = 1; i <= burst; ++i)
+        QVERIFY(sender.writeDatagram(QByteArray::number(i), QHostAddress::LocalHost,
+                                     receiver.socket.localPort()) > 0);
+    QTRY_COMPARE(receiver.taken.size(), burst);
+    QVERIFY(receiver.notifications >= 2);
+    QCOMPARE(receiver.text, QString::number(burst));
+    for (int i = 0; i < burst; ++i) {
+        QCOMPARE(receiver.taken[i].text, QString::number(i + 1));
+        if (i > 0)
+            QVERIFY(receiver.taken[i - 1].takenMsecs <= receiver.taken[i].takenMsecs);
+    }
 }
 
 void tst_EventSocket::largestDatagram()

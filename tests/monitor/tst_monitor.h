@@ -137,4 +137,7 @@ private slots:
     void viewMenuStandsBeforeHelp();
     void eachRefreshFeedsTheTrend();
     void theDataLogTakesRefreshesAndEvents();
+    void aBurstIsLoggedWhole();
+    void aFailedRefreshIsAGapRow();
+    void aStalledFileLeavesTheWindowLive();
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plausibleunit.h"
 
+#include "failurenumbers.h"
+
 #include <cmath>
 #include <QRandomGenerator>
 
@@ -55,7 +57,7 @@ void feedPlausibleHistory(Views &views, int seconds, int outageSeconds, int paus
         const QDateTime time = now.addSecs(t - seconds + 1 - (manual ? pauseSeconds : 0));
         views.setPollingPeriod(manual ? 0 : 1000);
         if (t >= outageStart && t < outageEnd) {
-            views.addGap(time);
+            views.addGap(time, FailureNumber::TimedOut, QStringLiteral("応答がありません"));
             if (t == outageStart)
                 views.addExchange(statusRead(time, Exchange::Outcome::TimedOut, sample));
             continue;

@@ -6,6 +6,7 @@
 
 #include "csvrow.h"
 #include "fonts.h"
+#include "lognotice.h"
 #include "openedby.h"
 #include "plausibleunit.h"
 #include "savedialog.h"
@@ -233,28 +234,28 @@ void TestViews::logMenuShowsTheFileAndAppends()
 
     host.views->addSample(sample(7));
     host.views->addEvent(QDateTime::currentDateTime(), QStringLiteral("DI1 ON"));
-    host.views->addGap(QDateTime::currentDateTime()); // not a row
-    QCOMPARE(readStrictCsv(contents(path))->size(), 3);
+    host.views->addGap(QDateTime::currentDateTime(), 10060, QStringLiteral("応答がありません"));
+    QTRY_COMPARE(readStrictCsv(contents(path)).value_or(QList<QStringList>()).size(), 4);
 
     host.views->stopLog();
     QVERIFY(!log->isChecked());
     QCOMPARE(log->text(), QStringLiteral("記録(&L)..."));
     QVERIFY(changed.takeLast().first().toString().isEmpty());
     host.views->addSample(sample(8)); // not logged
-    QCOMPARE(readStrictCsv(contents(path))->size(), 3);
+    QTRY_VERIFY(host.views->dataLog().writerFinished());
 
     QVERIFY(host.views->startLog(path));
     host.views->addSample(sample(9));
-    const auto records = readStrictCsv(contents(path));
-    QCOMPARE(records->size(), 4);
-    QCOMPARE(records->last()[1], QStringLiteral("9"));
+    QTRY_COMPARE(readStrictCsv(contents(path)).value_or(QList<QStringList>()).size(), 5);
+    QCOMPARE(readStrictCsv(contents(path))->last()[1], QStringLiteral("9"));
+    QVERIFY(!host.views->logNotice()); // nothing to tell
 }
 
 void TestViews::logFailureClearsTheCheckMark_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<int>("number");
-    QTest::newRow("full device") << "/dev/full" << 61;
+    QTest::newRow("a device, refused") << "/dev/full" << 75;
     QTest::newRow("folder removed") << "removed" << 76;
 }
 
@@ -274,12 +275,21 @@ void TestViews::logFailureClearsTheCheckMark()
     } else {
         QVERIFY(!host.views->startLog(where));
     }
-    QCOMPARE(failed.size(), 1);
+    QTRY_COMPARE(failed.size(), 1);
     const QString line = failed.first().first().toString();
     QVERIFY2(line.startsWith(QStringLiteral("エラー：'記録ファイル ")), qPrintable(line));
     QVERIFY2(line.endsWith(QStringLiteral("' (%1)").arg(number)), qPrintable(line));
     QVERIFY(!host.item("mnuViewLog")->isChecked());
+    QVERIFY(host.item("mnuViewLog")->toolTip().contains(line));
     QVERIFY(!host.views->isLogging());
+    // The notice says so, and appears with the main window, which was never shown here.
+    LogNotice *notice = host.views->logNotice();
+    QVERIFY(notice);
+    QVERIFY(notice->text().contains(line));
+    QVERIFY(!notice->isVisible());
+    host.window.show();
+    QTRY_VERIFY(notice->isVisible());
+    QVERIFY(!notice->isModal());
     // The panel goes on: later refreshes still reach the trend, and nothing fails again.
     host.views->addSample(sample(3));
     QCOMPARE(failed.size(), 1);
@@ -783,9 +793,8 @@ void TestViews::logDialogReturnsAtOnce()
     QCOMPARE(failed.size(), outcome == QStringLiteral("failed") ? 1 : 0);
     if (logging) {
         host.views->addSample(sample(2));
-        const auto rows = readStrictCsv(contents(path));
-        QVERIFY(rows);
-        QCOMPARE(rows->size(), outcome == QStringLiteral("existing") ? 3 : 2);
+        QTRY_COMPARE(readStrictCsv(contents(path)).value_or(QList<QStringList>()).size(),
+                     outcome == QStringLiteral("existing") ? 3 : 2);
     }
 }
 

@@ -35,12 +35,20 @@ private slots:
     void strictReaderRefusesBadText();
     void rowsParseBack_data();
     void rowsParseBack();
+    void textsComeBackEscaped_data();
+    void textsComeBackEscaped();
     void timeIsIsoLocalWithMillisecondsAndOffset();
     void appendKeepsTheFileAndWritesTheHeaderOnce();
-    void aRowCutShortStaysTheOnlySpoiltOne();
-    void failuresStopTheLog_data();
-    void failuresStopTheLog();
-    void diskFullMidFileKeepsEarlierRows();
+    void filesThatAreNotLogsAreRefused_data();
+    void filesThatAreNotLogsAreRefused();
+    void earlierFormStartsANewFileBeside();
+    void onlyRegularFilesAreLogged_data();
+    void onlyRegularFilesAreLogged();
+    void aFloodIsCountedWhereItWasDropped();
+    void aMovedFileIsFollowed_data();
+    void aMovedFileIsFollowed();
+    void aRemovedFolderStopsTheLog();
+    void diskFullMidRowKeepsEarlierRows();
 };
 
 // The traffic lines, their header, their history and their counts.
