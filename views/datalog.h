@@ -20,9 +20,6 @@
 #include <QObject>
 #include <QTimer>
 
-// The trend and traffic windows' saves borrow the log's failure numbers under this name.
-namespace LogFailure = FailureNumber;
-
 class DataLog final : public QObject
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 
 #include "datalog.h"
 #include "failure.h"
+#include "failurenumbers.h"
 #include "savedialog.h"
 #include "screenfit.h"
 #include "traffichistory.h"
@@ -215,7 +216,7 @@ void TrafficWindow::saveText(const QString &path) const
     }
     throw Failure(QStringLiteral("ファイル %1 に保存できません: %2")
                       .arg(QDir::toNativeSeparators(path), file.errorString()),
-                  LogFailure::AccessError);
+                  FailureNumber::AccessError);
 }
 
 void TrafficWindow::copy()

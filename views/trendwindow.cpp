@@ -4,6 +4,7 @@
 #include "csvrow.h"
 #include "datalog.h"
 #include "failure.h"
+#include "failurenumbers.h"
 #include "fonts.h"
 #include "savedialog.h"
 #include "screenfit.h"
@@ -337,7 +338,7 @@ void TrendWindow::saveCsv(const QString &path) const
     }
     throw Failure(QStringLiteral("ファイル %1 に保存できません: %2")
                       .arg(QDir::toNativeSeparators(path), file.errorString()),
-                  LogFailure::AccessError);
+                  FailureNumber::AccessError);
 }
 
 QPixmap TrendWindow::image()
@@ -390,7 +391,7 @@ void TrendWindow::savePng(const QString &path)
     if (!image().save(path, "PNG"))
         throw Failure(
             QStringLiteral("ファイル %1 に保存できません").arg(QDir::toNativeSeparators(path)),
-            LogFailure::AccessError);
+            FailureNumber::AccessError);
 }
 
 void TrendWindow::chooseCsvFile()
