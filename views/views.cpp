@@ -19,13 +19,14 @@
 Q_LOGGING_CATEGORY(lcTraffic, "zd6152.traffic", QtWarningMsg)
 
 namespace {
-const QString helpMenuTitle = QStringLiteral("ヘルプ(&H)");
+// The main window's Help menu, by its object name: 表示 goes before it.
+const QString helpMenuName = QStringLiteral("mnuHelp");
 const QString logItemText = QStringLiteral("記録(&L)...");
 
-QAction *findMenu(QMenuBar *menuBar, const QString &title)
+QAction *findMenu(QMenuBar *menuBar, const QString &name)
 {
     for (QAction *action : menuBar->actions())
-        if (action->menu() && action->text() == title)
+        if (action->menu() && action->menu()->objectName() == name)
             return action;
     return nullptr;
 }
@@ -48,7 +49,7 @@ Views::Views(QMainWindow *mainWindow, QMenuBar *menuBar)
     mnuView_ = new QMenu(QStringLiteral("表示(&V)"), menuBar);
     mnuView_->setObjectName(QStringLiteral("mnuView"));
     mnuView_->setToolTipsVisible(true);
-    if (QAction *help = findMenu(menuBar, helpMenuTitle))
+    if (QAction *help = findMenu(menuBar, helpMenuName))
         menuBar->insertMenu(help, mnuView_);
     else
         menuBar->addMenu(mnuView_);

@@ -6,7 +6,7 @@
 //
 // Wiring into a main window (all of it):
 //
-//   auto *views = new Views(this, menuBar());  // inserts 表示(&V) before ヘルプ(&H)
+//   auto *views = new Views(this, menuBar());  // inserts 表示(&V) before the menu mnuHelp
 //   // whenever polling starts or stops, or before each sample: the polling period in ms, 0 when
 //   // polling is off (the trend joins samples by a line only while polling):
 //   views->setPollingPeriod(periodMs);

@@ -79,7 +79,9 @@ struct Host
     {
         window.menuBar()->addMenu(QStringLiteral("ファイル(&F)"))->addAction("終了(&X)");
         window.menuBar()->addMenu(QStringLiteral("設定(&S)"))->addAction("環境(&E)");
-        window.menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"))->addAction("バージョン情報(&A)");
+        QMenu *help = window.menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+        help->setObjectName(QStringLiteral("mnuHelp"));
+        help->addAction("バージョン情報(&A)");
         views = new Views(&window, window.menuBar());
         window.setCentralWidget(new QWidget);
         window.resize(456, 300);
