@@ -837,7 +837,8 @@ void tst_ModbusZD6152::destructionEndsAWaitingCall_data()
 
 // Destroying the component ends the call that waits for the unit: it fails as abandoned
 // before the destructor returns, and so does the call its handler makes next, from within the
-// destructor. The abandoned exchange is reported once.
+// destructor. Each exchange under way is reported once, dropped with the link: the status read
+// and the identification request that went out with it.
 void tst_ModbusZD6152::destructionEndsAWaitingCall()
 {
     QFETCH(Stage, stage);
@@ -866,8 +867,9 @@ void tst_ModbusZD6152::destructionEndsAWaitingCall()
     QVERIFY(handler.isReady());
     const qint32 abandoned = FailureNumber::CommunicationFailed;
     QCOMPARE(awaitCall(std::move(handler)), (QList<qint32>{abandoned, abandoned}));
-    QCOMPARE(outcomes, stage == Stage::Reply ? QList{Exchange::Outcome::LinkFailed}
-                                             : QList<Exchange::Outcome>{});
+    const QList<Exchange::Outcome> dropped{Exchange::Outcome::LinkFailed,
+                                           Exchange::Outcome::LinkFailed};
+    QCOMPARE(outcomes, stage == Stage::Reply ? dropped : QList<Exchange::Outcome>{});
 }
 
 QTEST_GUILESS_MAIN(tst_ModbusZD6152)
