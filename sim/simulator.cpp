@@ -76,17 +76,26 @@ struct Simulator::Client
     QByteArray input;
     std::deque<Pending> output; // in request order; each leaves when due
     qsizetype outputBytes = 0;
+    Clock::time_point connectedAt;
     Clock::time_point lastRequest; // or the connect, before any request
     bool hasRequested = false;
     bool closed = false;
 
     bool outputFull(qsizetype max) const { return outputBytes >= max; }
-    // At the connection limit the first to go: one that never sent a whole request (a silent
-    // or half-open connection) before any that did, and the one idle longest among them.
-    bool goesBefore(const Client &other) const
+    // A connection that has sent no whole request within its grace period (a silent or
+    // half-open one).
+    bool silent(Clock::time_point now, Clock::duration grace) const
     {
-        return std::tie(hasRequested, lastRequest) <
-               std::tie(other.hasRequested, other.lastRequest);
+        return !hasRequested && now - connectedAt >= grace;
+    }
+    // At the connection limit the first to go: a silent connection, then the one idle longest,
+    // a new one counting as active at its connect. So a storm of new connections closes the
+    // idle ones and then its own oldest, while a new connection has time to send its first
+    // request.
+    bool goesBefore(const Client &other, Clock::time_point now, Clock::duration grace) const
+    {
+        return std::tuple(!silent(now, grace), lastRequest) <
+               std::tuple(!other.silent(now, grace), other.lastRequest);
     }
     bool hasDueOutput(Clock::time_point now) const
     {
@@ -323,8 +332,12 @@ bool Simulator::acceptClients(Clients &clients)
             return errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM;
         }
         if (std::ssize(clients) >= maxClients_) {
-            const auto idlest = std::min_element(
-                clients.begin(), clients.end(), [](auto &a, auto &b) { return a->goesBefore(*b); });
+            const auto now = Clock::now();
+            const auto grace = std::chrono::milliseconds(options_.newConnectionGraceMs);
+            const auto idlest =
+                std::min_element(clients.begin(), clients.end(), [now, grace](auto &a, auto &b) {
+                    return a->goesBefore(*b, now, grace);
+                });
             closeClient(**idlest, "closed: connection limit reached");
             clients.erase(idlest);
         }
@@ -333,7 +346,7 @@ bool Simulator::acceptClients(Clients &clients)
         auto client = std::make_unique<Client>();
         client->socket = socket;
         client->peer = peerText(address, length);
-        client->lastRequest = Clock::now();
+        client->connectedAt = client->lastRequest = Clock::now();
         ++clients_;
         if (options_.log)
             options_.log("client " + client->peer + " connected");
