@@ -45,6 +45,10 @@ HostAddresses resolveWithSystem(const QByteArray &name)
 // still exists.
 struct Waiter
 {
+    Waiter(QObject *receiver, HostResolver::Done done) : receiver(receiver), done(std::move(done))
+    {
+    }
+
     QObject *receiver;
     HostResolver::Done done;
     std::mutex mutex;
