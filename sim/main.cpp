@@ -81,8 +81,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("max-clients"),
          QStringLiteral(
              "Serve at most <n> connections (default 128, fewer if the open-file "
-             "limit leaves no room); a new one beyond closes a silent one, or else the one "
-             "idle longest."),
+             "limit leaves no room); a new one beyond closes one silent for a second since "
+             "its connect, or else the one idle longest."),
          QStringLiteral("n"), QStringLiteral("128")},
         {QStringLiteral("idle-timeout"),
          QStringLiteral("Close a connection that sent no request for <s> seconds (default 300; "
