@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
          QStringLiteral(
              "Serve at most <n> connections (default 128, fewer if the open-file "
              "limit leaves no room); a new one beyond closes one silent for a second since "
-             "its connect, or else the one idle longest."),
+             "its connect, else one idle for a second, else the oldest new one."),
          QStringLiteral("n"), QStringLiteral("128")},
         {QStringLiteral("idle-timeout"),
          QStringLiteral("Close a connection that sent no request for <s> seconds (default 300; "

@@ -82,20 +82,24 @@ struct Simulator::Client
     bool closed = false;
 
     bool outputFull(qsizetype max) const { return outputBytes >= max; }
-    // A connection that has sent no whole request within its grace period (a silent or
-    // half-open one).
-    bool silent(Clock::time_point now, Clock::duration grace) const
+    // At the connection limit the first to go, lowest rank first and within a rank the one
+    // idle longest: 0, silent (no whole request within the grace period since its connect);
+    // 1, idle (none for as long); 2, new (connected within the grace period, counting as
+    // active at its connect); 3, active. So a storm of new connections closes the silent and
+    // idle ones and then its own oldest, while a client that keeps asking stays and a new
+    // connection has time to send its first request.
+    int evictionRank(Clock::time_point now, Clock::duration grace) const
     {
-        return !hasRequested && now - connectedAt >= grace;
+        if (now - connectedAt < grace)
+            return 2;
+        if (!hasRequested)
+            return 0;
+        return now - lastRequest < grace ? 3 : 1;
     }
-    // At the connection limit the first to go: a silent connection, then the one idle longest,
-    // a new one counting as active at its connect. So a storm of new connections closes the
-    // idle ones and then its own oldest, while a new connection has time to send its first
-    // request.
     bool goesBefore(const Client &other, Clock::time_point now, Clock::duration grace) const
     {
-        return std::tuple(!silent(now, grace), lastRequest) <
-               std::tuple(!other.silent(now, grace), other.lastRequest);
+        return std::tuple(evictionRank(now, grace), lastRequest) <
+               std::tuple(other.evictionRank(now, grace), other.lastRequest);
     }
     bool hasDueOutput(Clock::time_point now) const
     {

@@ -38,8 +38,8 @@ struct SimulatorOptions
     int replyDelayMs = 0; // every reply waits this long
     // At most this many client connections (fewer if the open-file limit allows fewer); a
     // new connection beyond it closes another: a silent one (no whole request within
-    // newConnectionGraceMs of its connect), else the one idle longest, a new one counting as
-    // active at its connect.
+    // newConnectionGraceMs of its connect), else one idle for as long, else the oldest of
+    // those connected within newConnectionGraceMs, an active one last.
     int maxClients = 128;
     int newConnectionGraceMs = 1000;
     // A client that sent no whole request for this long is closed, unless a reply to it is
