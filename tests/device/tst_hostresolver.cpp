@@ -59,6 +59,7 @@ class tst_HostResolver : public QObject
 private slots:
     void pendingLookupsTakeFewThreads_data();
     void pendingLookupsTakeFewThreads();
+    void lookupsOutliveTheResolver();
 };
 
 void tst_HostResolver::pendingLookupsTakeFewThreads_data()
@@ -105,6 +106,28 @@ void tst_HostResolver::pendingLookupsTakeFewThreads()
     QCOMPARE(gate->calls.load(), oneName ? 1 : lookups);
     for (int i = 0; i < lookups; ++i)
         QCOMPARE(answers[i], i % 2 == 0 ? 1 : 0);
+}
+
+// As at the program's end: the resolver and its callers go while lookups still wait. Nothing
+// waits for the threads; when the lookups return, they reach no caller and the threads end.
+void tst_HostResolver::lookupsOutliveTheResolver()
+{
+    const qsizetype before = threadCount();
+    auto gate = std::make_shared<Gate>();
+    int answers = 0;
+    {
+        SystemHostResolver resolver([gate](const QByteArray &) { return gate->resolve(); });
+        QObject caller;
+        for (int i = 0; i < 10; ++i)
+            resolver.lookup(QStringLiteral("unit%1.example").arg(i), &caller,
+                            [&answers](const HostAddresses &) { ++answers; });
+        QTRY_COMPARE(gate->running.load(), SystemHostResolver::MaxThreads);
+    }
+    gate->letThrough();
+    QTRY_COMPARE(threadCount(), before);
+    QCOMPARE(gate->calls.load(), 10);
+    QCoreApplication::processEvents();
+    QCOMPARE(answers, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_HostResolver)
