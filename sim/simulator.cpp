@@ -354,7 +354,12 @@ bool Simulator::acceptClients(Clients &clients)
         ++clients_;
         if (options_.log)
             options_.log("client " + client->peer + " connected");
-        clients.push_back(std::move(client));
+        // A request that came with the connection is answered now: in a storm of connects it
+        // would otherwise wait a round while newer connections push this one out.
+        if (readFrom(*client) && sendDue(*client))
+            clients.push_back(std::move(client));
+        else
+            closeClient(*client, "disconnected");
     }
     return true;
 }
