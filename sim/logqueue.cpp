@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logqueue.h"
 
-#include <condition_variable>
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
+
+namespace {
+constexpr auto Gathering = std::chrono::milliseconds(10);
+} // namespace
 
 // What the writing thread shares with the queue; a thread left behind by finish() keeps it.
 struct LogQueue::State
@@ -42,19 +46,23 @@ std::string LogQueue::droppedLine(long long count)
 
 void LogQueue::push(std::string line)
 {
+    bool wasEmpty = false;
     {
         const std::lock_guard lock(state_->mutex);
         if (state_->finishing || state_->lines.size() >= state_->capacity) {
             ++state_->dropped;
             return;
         }
+        wasEmpty = state_->lines.empty();
         // The count of those dropped stands where they would have been; it may exceed the
         // capacity by one.
         if (state_->dropped > 0)
             state_->lines.push_back(droppedLine(std::exchange(state_->dropped, 0)));
         state_->lines.push_back(std::move(line));
     }
-    state_->changed.notify_all();
+    // The writer waits only for an empty queue.
+    if (wasEmpty)
+        state_->changed.notify_all();
 }
 
 void LogQueue::finish(std::chrono::milliseconds patience)
@@ -78,6 +86,9 @@ void LogQueue::finish(std::chrono::milliseconds patience)
         thread.detach();
 }
 
+// Takes every line queued at once, after a short while for more to come, so that the thread
+// wakes a few times a second rather than once a line; the lines count as queued until the sink
+// has returned.
 void LogQueue::write(std::shared_ptr<State> state)
 {
     std::unique_lock lock(state->mutex);
@@ -85,15 +96,22 @@ void LogQueue::write(std::shared_ptr<State> state)
         state->changed.wait(lock, [&state] {
             return state->abandoned || !state->lines.empty() || state->finishing;
         });
+        state->changed.wait_for(lock, Gathering,
+                                [&state] { return state->abandoned || state->finishing; });
         if (state->abandoned || state->lines.empty())
             return;
-        const std::string line = std::move(state->lines.front());
-        state->lines.pop_front();
+        std::string text;
+        for (const std::string &line : state->lines)
+            text.append(line).push_back('\n');
+        const std::size_t taken = state->lines.size();
         state->writing = true;
         lock.unlock();
-        state->sink(line);
+        state->sink(text);
         lock.lock();
+        state->lines.erase(state->lines.begin(),
+                           state->lines.begin() + static_cast<std::ptrdiff_t>(taken));
         state->writing = false;
-        state->changed.notify_all();
+        if (state->finishing)
+            state->changed.notify_all();
     }
 }

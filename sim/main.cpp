@@ -30,10 +30,9 @@ unsigned numberOption(const QCommandLineParser &parser, const QString &name, uns
 // How long the log may take to hand over its last lines when the simulator stops.
 constexpr auto LogPatience = std::chrono::milliseconds(300);
 
-// One whole line on standard output, for as long as the output takes it.
-void writeLine(const std::string &line)
+// Whole lines on standard output, for as long as the output takes them.
+void writeLines(const std::string &text)
 {
-    const std::string text = line + '\n';
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t wrote = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
         if (wrote < 0 && errno == EINTR)
@@ -107,7 +106,7 @@ int main(int argc, char *argv[])
         static_cast<int>(numberOption(parser, QStringLiteral("idle-timeout"), 86400)) * 1000;
     // Neither serving nor stopping waits for standard output: every line goes through the
     // log's queue, and an output that is gone loses the lines without ending the program.
-    LogQueue log(writeLine);
+    LogQueue log(writeLines);
     const auto logLine = [&log](const std::string &line) { log.push(stamped(line)); };
     options.log = logLine;
     std::signal(SIGPIPE, SIG_IGN);

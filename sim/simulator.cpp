@@ -78,23 +78,25 @@ struct Simulator::Client
     qsizetype outputBytes = 0;
     Clock::time_point connectedAt;
     Clock::time_point lastRequest; // or the connect, before any request
-    bool hasRequested = false;
+    int requests = 0;              // whole requests received, counted up to 2
     bool closed = false;
 
     bool outputFull(qsizetype max) const { return outputBytes >= max; }
     // At the connection limit the first to go, lowest rank first and within a rank the one
     // idle longest: 0, silent (no whole request within the grace period since its connect);
-    // 1, idle (none for as long); 2, new (connected within the grace period, counting as
-    // active at its connect); 3, active. So a storm of new connections closes the silent and
+    // 1, idle (none for as long); 2, new (connected within the grace period and not yet asking
+    // again, counting as active at its connect); 3, active (asked within the grace period, and
+    // not for the first time or not new). So a storm of new connections closes the silent and
     // idle ones and then its own oldest, while a client that keeps asking stays and a new
     // connection has time to send its first request.
     int evictionRank(Clock::time_point now, Clock::duration grace) const
     {
-        if (now - connectedAt < grace)
-            return 2;
-        if (!hasRequested)
+        const bool isNew = now - connectedAt < grace;
+        if (requests == 0 && !isNew)
             return 0;
-        return now - lastRequest < grace ? 3 : 1;
+        if (requests > 0 && now - lastRequest >= grace)
+            return 1;
+        return isNew && requests < 2 ? 2 : 3;
     }
     bool goesBefore(const Client &other, Clock::time_point now, Clock::duration grace) const
     {
@@ -390,7 +392,7 @@ bool Simulator::handleInput(Client &client)
         const QByteArray request = rest.first(length).toByteArray();
         used += length;
         client.lastRequest = Clock::now();
-        client.hasRequested = true;
+        client.requests = std::min(client.requests + 1, 2);
         open = handle(client, request);
     }
     client.input.remove(0, used);

@@ -39,7 +39,8 @@ struct SimulatorOptions
     // At most this many client connections (fewer if the open-file limit allows fewer); a
     // new connection beyond it closes another: a silent one (no whole request within
     // newConnectionGraceMs of its connect), else one idle for as long, else the oldest of
-    // those connected within newConnectionGraceMs, an active one last.
+    // those connected within newConnectionGraceMs that have not asked twice, a client that
+    // keeps asking last.
     int maxClients = 128;
     int newConnectionGraceMs = 1000;
     // A client that sent no whole request for this long is closed, unless a reply to it is

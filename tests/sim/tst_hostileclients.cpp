@@ -343,17 +343,14 @@ void tst_HostileClients::pipelinedRequestsAreAnsweredInOrder()
 }
 
 // At the connection limit, 15,000 new connections a second, each sending a request and then
-// nothing, close one another, not a client that has kept asking since before them; and a
-// client that opens a new link for each refresh, as the panel does after each Connect, is
-// served on each.
+// nothing, close one another, not a client that keeps asking; and a client that opens a new
+// link for each refresh, as the panel does after each Connect, is served on each.
 void tst_HostileClients::connectStormLeavesWellBehavedClientsServed()
 {
     constexpr int limit = 32;
     constexpr int refreshes = 15;
-    constexpr int grace = 200;
     SimulatorOptions options = quietUnitOptions();
     options.maxClients = limit;
-    options.newConnectionGraceMs = grace;
     std::atomic<int> evicted = 0;
     options.log = [&evicted](const std::string &line) {
         if (line.find("connection limit") != std::string::npos)
@@ -363,7 +360,6 @@ void tst_HostileClients::connectStormLeavesWellBehavedClientsServed()
     {
         const SteadyClient steady(portOf(sim));
         QTRY_VERIFY(steady.answered > 0);
-        QTest::qWait(grace + 100); // no longer a new connection
         const ConnectStorm storm(portOf(sim), 15000);
         QTRY_VERIFY(evicted > limit);
 

@@ -22,13 +22,16 @@ struct Output
     int waiting = 0;
     std::vector<std::string> lines;
 
-    void take(const std::string &line)
+    void take(const std::string &text)
     {
         std::unique_lock lock(mutex);
         ++waiting;
         opened.wait(lock, [this] { return open; });
         --waiting;
-        lines.push_back(line);
+        QVERIFY(text.ends_with('\n'));
+        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            lines.push_back(text.substr(start, end - start));
     }
     void openUp()
     {
@@ -63,8 +66,9 @@ private slots:
     void finishGivesUpOnAStuckSink();
 };
 
-// One line is being written and four wait; the next three are dropped. Once the output takes
-// lines again, the count of the dropped ones comes where they were, before the next line.
+// The queue holds four lines, the one being written among them: while the output takes
+// nothing, three more wait and the next four are dropped. Once it takes lines again, the count
+// of the dropped ones comes where they were, before the next line.
 void tst_LogQueue::dropsAreCountedWhereTheyHappened()
 {
     auto output = std::make_shared<Output>();
@@ -74,12 +78,12 @@ void tst_LogQueue::dropsAreCountedWhereTheyHappened()
     for (const char *line : {"1", "2", "3", "4", "5", "6", "7"})
         log.push(line);
     output->openUp();
-    QTRY_COMPARE(output->taken().size(), 5u);
+    QTRY_COMPARE(output->taken().size(), 4u);
     log.push("8");
     log.push("9");
     log.finish(std::chrono::milliseconds(5000));
-    QCOMPARE(output->taken(), (std::vector<std::string>{"0", "1", "2", "3", "4",
-                                                        LogQueue::droppedLine(3), "8", "9"}));
+    QCOMPARE(output->taken(),
+             (std::vector<std::string>{"0", "1", "2", "3", LogQueue::droppedLine(4), "8", "9"}));
 }
 
 // The end waits for a sink that does not return only as long as it was told, and the sink gets
@@ -90,8 +94,8 @@ void tst_LogQueue::finishGivesUpOnAStuckSink()
     {
         LogQueue log(sinkInto(output));
         log.push("stuck");
-        log.push("never written");
         QTRY_COMPARE(output->writers(), 1);
+        log.push("never written");
         log.finish(std::chrono::milliseconds(100));
         log.push("after the end");
     }
