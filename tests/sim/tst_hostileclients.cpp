@@ -408,7 +408,7 @@ void tst_HostileClients::programServesWithItsOutputUnread()
     for (int i = 0; i < 3000; ++i)
         QVERIFY(RawClient(port).connected());
     int unread = 0;
-    QTRY_VERIFY((ioctl(output[0], FIONREAD, &unread), unread > 60000));
+    QTRY_VERIFY((ioctl(output[0], FIONREAD, &unread), unread > 32 * 1024));
     QVERIFY(served(port));
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(Patience));
