@@ -26,9 +26,13 @@ ModbusLink::ModbusLink(std::unique_ptr<QTcpSocket> socket, quint8 unitId, QStrin
 {
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QObject::connect(socket_.get(), &QTcpSocket::readyRead, &context_, [this] { readReplies(); });
-    QObject::connect(socket_.get(), &QTcpSocket::errorOccurred, &context_,
-                     [this] { fail(linkLost(unit_, socket_->errorString())); });
+    // A reply that came just before the link went still answers its request.
+    QObject::connect(socket_.get(), &QTcpSocket::errorOccurred, &context_, [this] {
+        readReplies();
+        fail(linkLost(unit_, socket_->errorString()));
+    });
     QObject::connect(socket_.get(), &QTcpSocket::disconnected, &context_, [this] {
+        readReplies();
         fail(linkLost(unit_, QStringLiteral("ユニットが接続を閉じました")));
     });
     if (socket_->state() != QAbstractSocket::ConnectedState)
