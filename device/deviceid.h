@@ -10,6 +10,7 @@
 #include <array>
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <vector>
 
 namespace DeviceId {
@@ -47,6 +48,7 @@ struct DeviceIdReply
     bool moreFollows = false;
     quint8 nextObjectId = 0;
     std::vector<std::pair<quint8, QByteArray>> objects;
+    QString fault; // what is wrong with a malformed reply, for the operator
 };
 
 // Reads the PDU (function code and data) of one reply to a request with readCode.

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Host name lookup for the device component. The system resolver runs each lookup on a
-// thread of its own that nothing waits for: a resolver that never answers holds neither the
-// UI thread nor the program's exit (the caller gives up at its deadline and the thread ends
-// whenever the resolver returns). Tests put a resolver of their own in its place.
+// Host name lookup for the device component. The system resolver looks names up on threads
+// that nothing waits for, at most MaxThreads at once: a lookup of a name already being looked
+// up joins it, and one for another name waits for a thread when all are taken. A resolver that
+// never answers holds neither the UI thread nor the program's exit: the caller gives up at its
+// deadline, and a thread ends whenever the resolver returns, touching only what it shares
+// with the lookups still waiting. Tests put a resolver of their own in its place.
 
 #include <functional>
+#include <memory>
+#include <QByteArray>
 #include <QHostAddress>
 #include <QList>
 #include <QString>
@@ -34,5 +38,16 @@ public:
 class SystemHostResolver final : public HostResolver
 {
 public:
+    static constexpr int MaxThreads = 4;
+    // Looks one name, in its ASCII form, up; it may block for as long as it likes.
+    using Resolve = std::function<HostAddresses(const QByteArray &name)>;
+
+    // getaddrinfo unless told otherwise.
+    explicit SystemHostResolver(Resolve resolve = {});
+
     void lookup(const QString &name, QObject *receiver, Done done) override;
+
+private:
+    struct Lookups;
+    std::shared_ptr<Lookups> lookups_;
 };

@@ -91,12 +91,6 @@ Failure badReply(const QString &unit, const QString &what)
                    FailureNumber::BadData);
 }
 
-Failure communicationFailed(const QString &unit, const QString &reason)
-{
-    return Failure(QStringLiteral("ユニット %1 との通信に失敗しました: %2").arg(unit, reason),
-                   FailureNumber::CommunicationFailed);
-}
-
 Failure callAbandoned(const QString &unit)
 {
     return Failure(

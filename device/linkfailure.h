@@ -19,7 +19,6 @@ Failure connectFailed(const QString &unit, const QString &reason);
 Failure replyTimedOut(const QString &unit, qint32 timeoutMs);
 Failure linkLost(const QString &unit, const QString &reason);
 Failure badReply(const QString &unit, const QString &what);
-Failure communicationFailed(const QString &unit, const QString &reason);
 // The component was destroyed (the program ends) while the call waited.
 Failure callAbandoned(const QString &unit);
 

@@ -5,24 +5,39 @@
 
 using namespace Mbap;
 
+std::optional<MbapHeader> mbapHeader(QByteArrayView bytes)
+{
+    if (bytes.size() < HeaderLength)
+        return std::nullopt;
+    MbapHeader header;
+    header.transaction = qFromBigEndian<quint16>(bytes.data());
+    header.protocol = qFromBigEndian<quint16>(bytes.data() + 2);
+    header.length = qFromBigEndian<quint16>(bytes.data() + 4);
+    header.unit = static_cast<quint8>(bytes[6]);
+    return header;
+}
+
 int mbapFrameLength(QByteArrayView header)
 {
-    if (header.size() < HeaderLength)
+    const std::optional<MbapHeader> read = mbapHeader(header);
+    if (!read)
         return 0;
-    const auto length = qFromBigEndian<quint16>(header.data() + 4);
-    if (qFromBigEndian<quint16>(header.data() + 2) != 0 || length < 2 || length > MaxPduLength + 1)
-        return -1;
-    return HeaderLength - 1 + length;
+    return read->wellFormed() ? read->frameLength() : -1;
+}
+
+QByteArray mbapFrame(quint16 transaction, quint8 unit, QByteArrayView pdu)
+{
+    QByteArray bytes(HeaderLength, Qt::Uninitialized);
+    qToBigEndian<quint16>(transaction, bytes.data());
+    qToBigEndian<quint16>(0, bytes.data() + 2);
+    qToBigEndian<quint16>(static_cast<quint16>(pdu.size() + 1), bytes.data() + 4);
+    bytes[6] = static_cast<char>(unit);
+    return bytes.append(pdu);
 }
 
 QByteArray replyFrame(QByteArrayView request, QByteArrayView pdu)
 {
-    QByteArray bytes(HeaderLength, Qt::Uninitialized);
-    qToBigEndian<quint16>(qFromBigEndian<quint16>(request.data()), bytes.data());
-    qToBigEndian<quint16>(0, bytes.data() + 2);
-    qToBigEndian<quint16>(static_cast<quint16>(pdu.size() + 1), bytes.data() + 4);
-    bytes[6] = request[6];
-    return bytes.append(pdu);
+    return mbapFrame(qFromBigEndian<quint16>(request.data()), static_cast<quint8>(request[6]), pdu);
 }
 
 QByteArray exceptionFrame(QByteArrayView request, quint8 exceptionCode)

@@ -2,15 +2,13 @@
 #include "modbuszd6152.h"
 
 #include "callwait.h"
+#include "connectrace.h"
 #include "eventsocket.h"
 #include "failurenumbers.h"
 #include "linkfailure.h"
 
-#include <QAbstractSocket>
-#include <QModbusReply>
-#include <QModbusTcpClient>
-#include <QPointer>
 #include <QScopeGuard>
+#include <QTcpSocket>
 #include <QtEndian>
 
 using namespace RegisterMap;
@@ -48,16 +46,32 @@ void checkOutput(qint32 value, qint32 max, const QString &kind, int channel)
                 .arg(kind, QString::number(channel), QString::number(value), QString::number(max)));
 }
 
-QModbusRequest identificationRequest(quint8 objectId)
+// The function codes the component sends.
+constexpr quint8 ReadCoils = 0x01;
+constexpr quint8 ReadInputRegisters = 0x04;
+constexpr quint8 WriteSingleCoil = 0x05;
+constexpr quint8 WriteSingleRegister = 0x06;
+constexpr quint8 ExceptionBit = 0x80;
+
+// A request of the functions above: the function code and two 16-bit fields.
+QByteArray requestPdu(quint8 function, int first, int second)
 {
-    return QModbusRequest(QModbusPdu::EncapsulatedInterfaceTransport,
-                          deviceIdRequestData(DeviceId::BasicStream, objectId));
+    QByteArray pdu(5, Qt::Uninitialized);
+    pdu[0] = static_cast<char>(function);
+    qToBigEndian<quint16>(static_cast<quint16>(first), pdu.data() + 1);
+    qToBigEndian<quint16>(static_cast<quint16>(second), pdu.data() + 3);
+    return pdu;
 }
 
-// The reply's data must be a byte count followed by exactly that many bytes.
-bool hasByteCount(const QByteArray &data, int count)
+QByteArray identificationRequest(quint8 objectId)
 {
-    return data.size() == 1 + count && static_cast<quint8>(data[0]) == count;
+    return QByteArray(1, static_cast<char>(DeviceId::Function)) +
+           deviceIdRequestData(DeviceId::BasicStream, objectId);
+}
+
+QString hexByte(quint8 byte)
+{
+    return QStringLiteral("0x%1").arg(byte, 2, 16, QChar(u'0'));
 }
 } // namespace
 
@@ -124,18 +138,13 @@ QCoro::Task<> ModbusZD6152::GetStatus()
 {
     refuseWhenAbandoned();
     const QDeadlineTimer deadline = startCall();
-    const QModbusRequest request(QModbusPdu::ReadInputRegisters, quint16(StatusFirst),
-                                 quint16(StatusRegisters));
-    QModbusTcpClient *client = co_await link(deadline);
-    Sent sent = send(*client, request);
-    if (!identification_ && !pendingIdentification_.reply)
-        pendingIdentification_ = send(*client, identificationRequest(0));
-    const QByteArray data = (co_await await(std::move(sent), request, deadline)).data();
-    if (!hasByteCount(data, 2 * StatusRegisters))
-        failLink(badReply(unit(), QStringLiteral("状態の応答の長さが %1 バイトです (%2 バイト"
-                                                 "のはず)")
-                                      .arg(data.size())
-                                      .arg(1 + 2 * StatusRegisters)));
+    ModbusLink *open = co_await link(deadline);
+    std::shared_ptr<LinkExchange> sent =
+        open->send(requestPdu(ReadInputRegisters, StatusFirst, StatusRegisters));
+    if (!identification_ && !pendingIdentification_)
+        pendingIdentification_ = open->send(identificationRequest(0));
+    const QByteArray data = co_await await(std::move(sent), deadline);
+    checkByteCount(data, 2 * StatusRegisters, QStringLiteral("状態"));
     StatusRegisterBlock registers;
     for (int i = 0; i < StatusRegisters; ++i)
         registers[i] = qFromBigEndian<quint16>(data.constData() + 1 + 2 * i);
@@ -156,19 +165,12 @@ QCoro::Task<> ModbusZD6152::SetDo(qint32 &do1, qint32 &do2, qint32 &do3, qint32 
     const QDeadlineTimer deadline = startCall();
     for (int i = 0; i < DoChannels; ++i)
         if (relays[i] != -1)
-            co_await exchange(QModbusRequest(QModbusPdu::WriteSingleCoil,
-                                             quint16(RelayCoilFirst + i),
-                                             quint16(relays[i] == 1 ? 0xFF00 : 0x0000)),
-                              deadline);
+            co_await write(
+                requestPdu(WriteSingleCoil, RelayCoilFirst + i, relays[i] == 1 ? 0xFF00 : 0),
+                deadline);
     const QByteArray data =
-        (co_await exchange(
-             QModbusRequest(QModbusPdu::ReadCoils, quint16(RelayCoilFirst), quint16(DoChannels)),
-             deadline))
-            .data();
-    if (!hasByteCount(data, 1))
-        failLink(badReply(unit(), QStringLiteral("リレーの応答の長さが %1 バイトです (2 バイト"
-                                                 "のはず)")
-                                      .arg(data.size())));
+        co_await exchange(requestPdu(ReadCoils, RelayCoilFirst, DoChannels), deadline);
+    checkByteCount(data, 1, QStringLiteral("リレー"));
     for (int i = 0; i < DoChannels; ++i)
         image_.relay[i] = (static_cast<quint8>(data[1]) >> i) & 1;
     haveRelays_ = true;
@@ -252,23 +254,30 @@ QDeadlineTimer ModbusZD6152::startCall() const
     return QDeadlineTimer(timeoutMs_, Qt::PreciseTimer);
 }
 
-QCoro::Task<QModbusTcpClient *> ModbusZD6152::link(QDeadlineTimer deadline)
+QCoro::Task<ModbusLink *> ModbusZD6152::link(QDeadlineTimer deadline)
 {
-    if (client_ && client_->state() == QModbusDevice::ConnectedState)
-        co_return client_.get();
+    if (link_ && link_->isOpen())
+        co_return link_.get();
     closeLink();
-    std::optional<Failure> failure;
     const QList<QHostAddress> addresses = co_await lookUp(deadline);
-    for (const QHostAddress &address : addresses) {
-        try {
-            client_ = co_await connectTo(address, deadline);
-            co_return client_.get();
-        } catch (const Failure &refused) {
-            // The next address may answer; after a time-out or abandonment each try fails at once.
-            failure = refused;
-        }
+    CallWait wait(scope_, deadline);
+    ConnectRace race(addresses, static_cast<quint16>(port_), [&wait] { wait.wake(); });
+    switch (co_await wait.until([&race] { return race.settled(); })) {
+    case CallWait::Result::Done:
+        break;
+    case CallWait::Result::TimedOut:
+        throw connectTimedOut(unit(), timeoutMs_);
+    case CallWait::Result::Abandoned:
+        throw callAbandoned(unit());
     }
-    throw *failure;
+    std::unique_ptr<QTcpSocket> socket = race.takeWinner();
+    if (!socket)
+        throw race.lastError() == QAbstractSocket::ConnectionRefusedError
+            ? connectRefused(unit())
+            : connectFailed(unit(), race.lastErrorText());
+    link_ = std::make_unique<ModbusLink>(std::move(socket), UnitId, unit(), observer_);
+    ++linksOpened_;
+    co_return link_.get();
 }
 
 // The addresses to try, in order: the host itself when it is an address, otherwise what the
@@ -296,45 +305,10 @@ QCoro::Task<QList<QHostAddress>> ModbusZD6152::lookUp(QDeadlineTimer deadline)
     co_return answer->addresses;
 }
 
-QCoro::Task<std::unique_ptr<QModbusTcpClient>> ModbusZD6152::connectTo(QHostAddress address,
-                                                                       QDeadlineTimer deadline)
-{
-    auto client = std::make_unique<QModbusTcpClient>();
-    const bool ipv6 = address.protocol() == QAbstractSocket::IPv6Protocol;
-    client->setConnectionParameter(QModbusDevice::NetworkAddressParameter,
-                                   ipv6 ? u'[' + address.toString() + u']' : address.toString());
-    client->setConnectionParameter(QModbusDevice::NetworkPortParameter, port_);
-    // The call's deadline bounds every exchange; the client neither retries nor times out.
-    client->setNumberOfRetries(0);
-    client->setTimeout(INT_MAX);
-    if (!client->connectDevice())
-        throw connectFailed(unit(), client->errorString());
-    CallWait wait(scope_, deadline);
-    wait.wakeOn(client.get(), &QModbusDevice::stateChanged);
-    const auto settled = [&client] {
-        return client->state() == QModbusDevice::ConnectedState ||
-               client->state() == QModbusDevice::UnconnectedState;
-    };
-    switch (co_await wait.until(settled)) {
-    case CallWait::Result::Done:
-        break;
-    case CallWait::Result::TimedOut:
-        throw connectTimedOut(unit(), timeoutMs_);
-    case CallWait::Result::Abandoned:
-        throw callAbandoned(unit());
-    }
-    if (client->state() == QModbusDevice::ConnectedState)
-        co_return client;
-    const auto *socket = qobject_cast<const QAbstractSocket *>(client->device());
-    if (socket && socket->error() == QAbstractSocket::ConnectionRefusedError)
-        throw connectRefused(unit());
-    throw connectFailed(unit(), socket ? socket->errorString() : client->errorString());
-}
-
 void ModbusZD6152::closeLink()
 {
-    pendingIdentification_ = {};
-    client_.reset();
+    pendingIdentification_.reset();
+    link_.reset();
     identification_.reset();
 }
 
@@ -350,108 +324,60 @@ void ModbusZD6152::setExchangeObserver(std::function<void(const Exchange &)> obs
     observer_ = std::move(observer);
 }
 
-ModbusZD6152::Sent ModbusZD6152::send(QModbusTcpClient &client, const QModbusRequest &request)
+QCoro::Task<QByteArray> ModbusZD6152::await(std::shared_ptr<LinkExchange> sent,
+                                            QDeadlineTimer deadline)
 {
-    Sent sent;
-    if (observer_) {
-        sent.started = QDateTime::currentDateTime();
-        sent.startedNs = steadyClock_.nsecsElapsed();
-    }
-    sent.reply.reset(client.sendRawRequest(request, UnitId));
-    if (!sent.reply)
-        failLink(linkLost(unit(), client.errorString()));
-    // The reply is ours, so that it outlives a link that is closed under it.
-    sent.reply->setParent(nullptr);
-    return sent;
-}
-
-QCoro::Task<QModbusResponse> ModbusZD6152::await(Sent sent, QModbusRequest request,
-                                                 QDeadlineTimer deadline)
-{
-    QModbusReply *reply = sent.reply.get();
     CallWait wait(scope_, deadline);
-    wait.wakeOn(reply, &QModbusReply::finished);
-    const CallWait::Result waited = co_await wait.until([reply] { return reply->isFinished(); });
-    // What became of the exchange; every way out below reports it once.
-    Exchange::Outcome outcome = Exchange::Outcome::LinkFailed;
-    const auto reported = qScopeGuard([&] { report(sent, request, outcome); });
-    switch (waited) {
+    sent->wake = [&wait] { wait.wake(); };
+    const auto unhook = qScopeGuard([&sent] { sent->wake = nullptr; });
+    switch (co_await wait.until([&sent] { return sent->ended; })) {
     case CallWait::Result::Done:
         break;
     case CallWait::Result::TimedOut:
-        outcome = Exchange::Outcome::TimedOut;
-        failLink(replyTimedOut(unit(), timeoutMs_));
+        // Still open, so on the link in use: it goes with the exchange.
+        link_->fail(replyTimedOut(unit(), timeoutMs_), sent.get());
+        failLink(*sent->failure);
     case CallWait::Result::Abandoned:
+        if (!sent->ended)
+            link_->fail(callAbandoned(unit()));
         failLink(callAbandoned(unit()));
     }
-    const QModbusResponse response = reply->rawResult();
-    if (response.isException())
-        outcome = Exchange::Outcome::Exception;
-    else if (reply->error() == QModbusDevice::NoError || response.isValid())
-        outcome = Exchange::Outcome::Reply;
-    switch (reply->error()) {
-    case QModbusDevice::NoError:
-    case QModbusDevice::InvalidResponseError: // the client's view of a raw reply; read below
-    case QModbusDevice::UnknownError:
-        break;
-    case QModbusDevice::ProtocolError:
-        // An exception reply: the unit is in step, so the link stays.
-        if (response.isException() && response.dataSize() == 1)
-            throw deviceExceptionFailure(static_cast<quint8>(response.data().at(0)));
-        failLink(badReply(unit(), reply->errorString()));
-    case QModbusDevice::ReplyAbortedError:
-    case QModbusDevice::ConnectionError:
-    case QModbusDevice::WriteError:
-        failLink(linkLost(unit(), reply->errorString()));
-    case QModbusDevice::TimeoutError:
-        outcome = Exchange::Outcome::TimedOut;
-        failLink(replyTimedOut(unit(), timeoutMs_));
-    default:
-        failLink(communicationFailed(unit(), reply->errorString()));
+    if (sent->failure) {
+        // A link that failed goes; one opened since by another call stays.
+        if (link_ && !link_->isOpen())
+            closeLink();
+        throw *sent->failure;
     }
-    if (!response.isValid() || response.functionCode() != request.functionCode())
-        failLink(badReply(unit(), QStringLiteral("関数コード 0x%1 への応答の関数コードが 0x%2 です")
-                                      .arg(int(request.functionCode()), 2, 16, QChar(u'0'))
-                                      .arg(int(response.functionCode()), 2, 16, QChar(u'0'))));
-    co_return response;
+    const auto function = static_cast<quint8>(sent->request[0]);
+    const auto answered = static_cast<quint8>(sent->reply[0]);
+    if (answered == (function | ExceptionBit)) {
+        // The unit is in step: the link stays.
+        if (sent->reply.size() < 2)
+            failLink(badReply(unit(), QStringLiteral("関数コード %1 への例外応答に例外コードがあり"
+                                                     "ません")
+                                          .arg(hexByte(function))));
+        throw deviceExceptionFailure(static_cast<quint8>(sent->reply[1]));
+    }
+    if (answered != function)
+        failLink(badReply(unit(), QStringLiteral("関数コード %1 への応答の関数コードが %2 です")
+                                      .arg(hexByte(function), hexByte(answered))));
+    co_return sent->reply.mid(1);
 }
 
-void ModbusZD6152::report(const Sent &sent, const QModbusRequest &request,
-                          Exchange::Outcome outcome) const
+QCoro::Task<QByteArray> ModbusZD6152::exchange(QByteArray request, QDeadlineTimer deadline)
 {
-    if (!observer_)
-        return;
-    Exchange exchange;
-    exchange.started = sent.started;
-    exchange.function = static_cast<quint8>(request.functionCode());
-    const QByteArray data = request.data();
-    if (exchange.function == DeviceId::Function) {
-        exchange.address = data.size() > 2 ? static_cast<quint8>(data[2]) : 0;
-    } else if (data.size() >= 4) {
-        exchange.address = qFromBigEndian<quint16>(data.constData());
-        const bool write = request.functionCode() == QModbusPdu::WriteSingleCoil ||
-                           request.functionCode() == QModbusPdu::WriteSingleRegister;
-        exchange.count = write ? 1 : qFromBigEndian<quint16>(data.constData() + 2);
-    }
-    exchange.outcome = outcome;
-    exchange.durationUs = (steadyClock_.nsecsElapsed() - sent.startedNs) / 1000;
-    exchange.request = QByteArray(1, char(exchange.function)) + data;
-    const QModbusResponse response =
-        sent.reply && sent.reply->isFinished() ? sent.reply->rawResult() : QModbusResponse();
-    if (response.isException() || response.isValid()) {
-        const quint8 code =
-            static_cast<quint8>(response.functionCode()) | (response.isException() ? 0x80 : 0);
-        exchange.reply = QByteArray(1, char(code)) + response.data();
-        if (response.isException() && response.dataSize() >= 1)
-            exchange.exceptionCode = static_cast<quint8>(response.data().at(0));
-    }
-    observer_(exchange);
+    ModbusLink *open = co_await link(deadline);
+    co_return co_await await(open->send(std::move(request)), deadline);
 }
 
-QCoro::Task<QModbusResponse> ModbusZD6152::exchange(QModbusRequest request, QDeadlineTimer deadline)
+// A write is answered with its own request.
+QCoro::Task<> ModbusZD6152::write(QByteArray request, QDeadlineTimer deadline)
 {
-    QModbusTcpClient *client = co_await link(deadline);
-    co_return co_await await(send(*client, request), request, deadline);
+    const QByteArray data = co_await exchange(request, deadline);
+    if (data != request.mid(1))
+        failLink(badReply(unit(), QStringLiteral("書き込みの応答 (%1) が要求 (%2) と一致しません")
+                                      .arg(QString::fromLatin1(data.toHex(' ')),
+                                           QString::fromLatin1(request.mid(1).toHex(' ')))));
 }
 
 // One write request per channel that is not -1; nothing is sent when all of them are.
@@ -460,14 +386,27 @@ QCoro::Task<> ModbusZD6152::writeEach(int firstAddress, std::vector<qint32> valu
     if (std::ranges::all_of(values, [](qint32 value) { return value == -1; }))
         co_return;
     const QDeadlineTimer deadline = startCall();
-    for (int i = 0; i < int(values.size()); ++i) {
-        if (values[i] == -1)
-            continue;
-        const QModbusRequest request(QModbusPdu::WriteSingleRegister, quint16(firstAddress + i),
-                                     quint16(values[i]));
-        if ((co_await exchange(request, deadline)).data() != request.data())
-            failLink(badReply(unit(), QStringLiteral("書き込みの応答が要求と一致しません")));
-    }
+    for (int i = 0; i < int(values.size()); ++i)
+        if (values[i] != -1)
+            co_await write(requestPdu(WriteSingleRegister, firstAddress + i, values[i]), deadline);
+}
+
+void ModbusZD6152::checkByteCount(const QByteArray &data, int count, const QString &what)
+{
+    if (data.isEmpty())
+        failLink(badReply(unit(), QStringLiteral("%1の応答にバイト数がありません").arg(what)));
+    const int said = static_cast<quint8>(data[0]);
+    if (said != count)
+        failLink(badReply(unit(), QStringLiteral("%1の応答のバイト数が %2 です (%3 のはず)")
+                                      .arg(what)
+                                      .arg(said)
+                                      .arg(count)));
+    if (data.size() - 1 != count)
+        failLink(badReply(unit(), QStringLiteral("%1の応答のバイト数 %2 に対してデータが %3 バイト"
+                                                 "です")
+                                      .arg(what)
+                                      .arg(said)
+                                      .arg(data.size() - 1)));
 }
 
 void ModbusZD6152::failLink(const Failure &failure)
@@ -489,21 +428,23 @@ QCoro::Task<QVariant> ModbusZD6152::identification(int object)
 // this one waits; then the rounds cannot go on.
 QCoro::Task<> ModbusZD6152::readIdentification(QDeadlineTimer deadline)
 {
-    const QPointer<QModbusTcpClient> client = co_await link(deadline);
+    ModbusLink *open = co_await link(deadline);
+    const quint64 thisLink = linksOpened_;
     DeviceIdObjects objects;
     std::array<bool, DeviceId::ObjectCount> seen{};
     quint8 next = 0;
     for (int round = 0; round < DeviceId::ObjectCount; ++round) {
-        const QModbusRequest request = identificationRequest(next);
-        if (!client)
+        if (linksOpened_ != thisLink || !link_)
             throw linkLost(unit(), QStringLiteral("別の呼び出しが接続を閉じました"));
-        Sent sent = round == 0 && pendingIdentification_.reply ? std::move(pendingIdentification_)
-                                                               : send(*client, request);
-        const QModbusResponse response = co_await await(std::move(sent), request, deadline);
+        std::shared_ptr<LinkExchange> sent = round == 0 && pendingIdentification_
+                                                 ? std::exchange(pendingIdentification_, {})
+                                                 : open->send(identificationRequest(next));
+        const QByteArray data = co_await await(std::move(sent), deadline);
         const DeviceIdReply parsed = parseDeviceIdResponse(
-            QByteArray(1, char(response.functionCode())) + response.data(), DeviceId::BasicStream);
+            QByteArray(1, static_cast<char>(DeviceId::Function)) + data, DeviceId::BasicStream);
         if (parsed.kind != DeviceIdReply::Kind::Objects)
-            failLink(badReply(unit(), QStringLiteral("識別情報の応答を読めません")));
+            failLink(
+                badReply(unit(), QStringLiteral("識別情報の応答を読めません: ") + parsed.fault));
         for (const auto &[id, value] : parsed.objects)
             if (id < DeviceId::ObjectCount) {
                 objects[id] = value;
@@ -513,12 +454,18 @@ QCoro::Task<> ModbusZD6152::readIdentification(QDeadlineTimer deadline)
             break;
         if (parsed.nextObjectId <= next || parsed.nextObjectId >= DeviceId::ObjectCount)
             failLink(badReply(unit(), QStringLiteral("識別情報の続きのオブジェクト番号 %1 は不正で"
-                                                     "す")
-                                          .arg(parsed.nextObjectId)));
+                                                     "す (%2 より後で %3 より前のはず)")
+                                          .arg(hexByte(parsed.nextObjectId), hexByte(next),
+                                               hexByte(DeviceId::ObjectCount))));
         next = parsed.nextObjectId;
     }
-    if (!std::ranges::all_of(seen, [](bool present) { return present; }))
-        failLink(badReply(unit(), QStringLiteral("識別情報のオブジェクトが揃っていません")));
+    QStringList missing;
+    for (int id = 0; id < DeviceId::ObjectCount; ++id)
+        if (!seen[id])
+            missing << hexByte(quint8(id));
+    if (!missing.isEmpty())
+        failLink(badReply(unit(), QStringLiteral("識別情報のオブジェクト %1 がありません")
+                                      .arg(missing.join(QStringLiteral(", ")))));
     identification_.emplace();
     for (int i = 0; i < DeviceId::ObjectCount; ++i)
         (*identification_)[i] = datagramText(objects[i]);

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The device component over Modbus/TCP (docs/protocol.md has the unit's map), on Qt's
-// asynchronous Modbus/TCP client.
+// The device component over Modbus/TCP (docs/protocol.md has the unit's map), framed here over
+// a QTcpSocket (modbuslink.h), so that only this unit's replies count.
 //
 // The calls that talk to the unit are coroutines. Each wait for the unit (CallWait, in the
 // component's own CallScope) suspends the call, and the thread's event loop runs on meanwhile.
 // TimeOut, counted from the start of a call, bounds all of it: the name lookup, the connect
-// (across every address of the name) and every exchange the call makes. A call that runs out
-// fails with TimedOut and says what ran out. The destructor first abandons the scope: every
-// suspended call resumes at once and fails as abandoned before any member goes, and so does
-// any call started after that.
+// (across every address of the name, connectrace.h) and every exchange the call makes. A call
+// that runs out fails with TimedOut and says what ran out. The destructor first abandons the
+// scope: every suspended call resumes at once and fails as abandoned before any member goes,
+// and so does any call started after that.
 //
 // GetStatus reads the whole status image in one request, and every channel read is served
 // from that snapshot without a request. The identification texts are read once per
@@ -22,6 +22,7 @@
 // The link opens on first use and anew on Connect; the host name is looked up once per
 // connect, off the calling thread. After a time-out, bad data or a lost link the link is
 // closed, and the next call opens a fresh one; a late reply never answers a later request.
+// Every reply is checked against its request, and bad data says what was wrong with it.
 // A TimeOut of zero or less is kept and read back as put, but every call that would talk to
 // the unit then fails at once with InvalidArgument. Bad arguments fail with InvalidArgument
 // before anything is sent. Failure numbers are in failurenumbers.h.
@@ -31,6 +32,7 @@
 #include "exchange.h"
 #include "failure.h"
 #include "hostresolver.h"
+#include "modbuslink.h"
 #include "statusimage.h"
 #include "zd6152.h"
 
@@ -38,13 +40,7 @@
 #include <memory>
 #include <optional>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <vector>
-
-class QModbusReply;
-class QModbusRequest;
-class QModbusResponse;
-class QModbusTcpClient;
 
 class ModbusZD6152 final : public ZD6152
 {
@@ -79,33 +75,25 @@ public:
     QVariant GetAout(qint32 channel) override;
     QVariant GetPwm(qint32 channel) override;
 
-    // Called once for each exchange with the unit, when it has ended (the traffic view).
+    // Called once for each exchange with the unit, as it ends (the traffic view).
     void setExchangeObserver(std::function<void(const Exchange &)> observer);
 
 private:
-    // A request on its way, and when it went out.
-    struct Sent
-    {
-        std::unique_ptr<QModbusReply> reply;
-        QDateTime started;
-        qint64 startedNs = 0;
-    };
-
     // Fails a call that starts once the component is being destroyed.
     void refuseWhenAbandoned() const;
     // The deadline of a call that talks to the unit, from now; checks the settings first.
     QDeadlineTimer startCall() const;
-    QCoro::Task<QModbusTcpClient *> link(QDeadlineTimer deadline);
+    QCoro::Task<ModbusLink *> link(QDeadlineTimer deadline);
     QCoro::Task<QList<QHostAddress>> lookUp(QDeadlineTimer deadline);
-    QCoro::Task<std::unique_ptr<QModbusTcpClient>> connectTo(QHostAddress address,
-                                                             QDeadlineTimer deadline);
     void closeLink();
     void forgetUnit();
-    Sent send(QModbusTcpClient &client, const QModbusRequest &request);
-    QCoro::Task<QModbusResponse> await(Sent sent, QModbusRequest request, QDeadlineTimer deadline);
-    void report(const Sent &sent, const QModbusRequest &request, Exchange::Outcome outcome) const;
-    QCoro::Task<QModbusResponse> exchange(QModbusRequest request, QDeadlineTimer deadline);
+    // The data of the reply (after its function code), once it has come and fits the request.
+    QCoro::Task<QByteArray> await(std::shared_ptr<LinkExchange> sent, QDeadlineTimer deadline);
+    QCoro::Task<QByteArray> exchange(QByteArray request, QDeadlineTimer deadline);
+    QCoro::Task<> write(QByteArray request, QDeadlineTimer deadline);
     QCoro::Task<> writeEach(int firstAddress, std::vector<qint32> values);
+    // A read's reply data: a byte count and that many bytes.
+    void checkByteCount(const QByteArray &data, int count, const QString &what);
     [[noreturn]] void failLink(const Failure &failure);
     QCoro::Task<QVariant> identification(int object);
     QCoro::Task<> readIdentification(QDeadlineTimer deadline);
@@ -118,11 +106,12 @@ private:
     QString host_;
     qint32 port_ = DefaultPort;
     qint32 timeoutMs_ = DefaultTimeOut;
-    std::unique_ptr<QModbusTcpClient> client_;
-    // The first identification request, sent with the status request on a new link.
-    Sent pendingIdentification_;
     std::function<void(const Exchange &)> observer_;
-    QElapsedTimer steadyClock_;
+    std::unique_ptr<ModbusLink> link_;
+    // Counts the links opened, so that a call that waited knows whether its link is still up.
+    quint64 linksOpened_ = 0;
+    // The first identification request, sent with the status request on a new link.
+    std::shared_ptr<LinkExchange> pendingIdentification_;
     std::optional<std::array<QString, DeviceId::ObjectCount>> identification_;
     StatusImage image_;
     bool haveStatus_ = false;

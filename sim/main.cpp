@@ -2,14 +2,17 @@
 // zd6152-sim: the unit simulator as a program, for running the panel without a unit.
 
 #include "appinfo.h"
+#include "logqueue.h"
 #include "simulator.h"
 
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <random>
+#include <unistd.h>
 
 namespace {
 unsigned numberOption(const QCommandLineParser &parser, const QString &name, unsigned max,
@@ -25,10 +28,25 @@ unsigned numberOption(const QCommandLineParser &parser, const QString &name, uns
     return value;
 }
 
-void logLine(const std::string &line)
+// How long the log may take to hand over its last lines when the simulator stops.
+constexpr auto LogPatience = std::chrono::milliseconds(300);
+
+// Whole lines on standard output, for as long as the output takes them.
+void writeLines(const std::string &text)
 {
-    std::cout << QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() << ' ' << line
-              << std::endl;
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t wrote = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return;
+        done += static_cast<std::size_t>(wrote);
+    }
+}
+
+std::string stamped(const std::string &line)
+{
+    return QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() + ' ' + line;
 }
 } // namespace
 
@@ -40,7 +58,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Simulates a ZD6152 I/O unit: a Modbus/TCP server on the unit's register map that "
-        "sends an event datagram for each contact input change. Stops on Ctrl-C or SIGTERM."));
+        "sends an event datagram for each contact input change. Stops on Ctrl-C or SIGTERM. "
+        "Log lines that standard output does not take in time are dropped and counted."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -62,8 +81,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("max-clients"),
          QStringLiteral(
              "Serve at most <n> connections (default 128, fewer if the open-file "
-             "limit leaves no room); a new one beyond closes a silent one, or else the one "
-             "idle longest."),
+             "limit leaves no room); a new one beyond closes one silent for a second since "
+             "its connect, else one idle for a second, else the oldest new one."),
          QStringLiteral("n"), QStringLiteral("128")},
         {QStringLiteral("idle-timeout"),
          QStringLiteral("Close a connection that sent no request for <s> seconds (default 300; "
@@ -86,7 +105,12 @@ int main(int argc, char *argv[])
         static_cast<int>(numberOption(parser, QStringLiteral("max-clients"), 65536, 1));
     options.idleTimeoutMs =
         static_cast<int>(numberOption(parser, QStringLiteral("idle-timeout"), 86400)) * 1000;
+    // Neither serving nor stopping waits for standard output: every line goes through the
+    // log's queue, and an output that is gone loses the lines without ending the program.
+    LogQueue log(writeLines);
+    const auto logLine = [&log](const std::string &line) { log.push(stamped(line)); };
     options.log = logLine;
+    std::signal(SIGPIPE, SIG_IGN);
 
     // The serving thread inherits the blocked signals, so only sigwait below takes them.
     sigset_t stopSignals;
@@ -111,5 +135,6 @@ int main(int argc, char *argv[])
         std::cerr << "zd6152-sim: " << error.what() << '\n';
         return 1;
     }
+    log.finish(LogPatience);
     return 0;
 }

@@ -76,17 +76,32 @@ struct Simulator::Client
     QByteArray input;
     std::deque<Pending> output; // in request order; each leaves when due
     qsizetype outputBytes = 0;
+    Clock::time_point connectedAt;
     Clock::time_point lastRequest; // or the connect, before any request
-    bool hasRequested = false;
+    int requests = 0;              // whole requests received, counted up to 2
     bool closed = false;
 
     bool outputFull(qsizetype max) const { return outputBytes >= max; }
-    // At the connection limit the first to go: one that never sent a whole request (a silent
-    // or half-open connection) before any that did, and the one idle longest among them.
-    bool goesBefore(const Client &other) const
+    // At the connection limit the first to go, lowest rank first and within a rank the one
+    // idle longest: 0, silent (no whole request within the grace period since its connect);
+    // 1, idle (none for as long); 2, new (connected within the grace period and not yet asking
+    // again, counting as active at its connect); 3, active (asked within the grace period, and
+    // not for the first time or not new). So a storm of new connections closes the silent and
+    // idle ones and then its own oldest, while a client that keeps asking stays and a new
+    // connection has time to send its first request.
+    int evictionRank(Clock::time_point now, Clock::duration grace) const
     {
-        return std::tie(hasRequested, lastRequest) <
-               std::tie(other.hasRequested, other.lastRequest);
+        const bool isNew = now - connectedAt < grace;
+        if (requests == 0 && !isNew)
+            return 0;
+        if (requests > 0 && now - lastRequest >= grace)
+            return 1;
+        return isNew && requests < 2 ? 2 : 3;
+    }
+    bool goesBefore(const Client &other, Clock::time_point now, Clock::duration grace) const
+    {
+        return std::tuple(evictionRank(now, grace), lastRequest) <
+               std::tuple(other.evictionRank(now, grace), other.lastRequest);
     }
     bool hasDueOutput(Clock::time_point now) const
     {
@@ -323,8 +338,12 @@ bool Simulator::acceptClients(Clients &clients)
             return errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM;
         }
         if (std::ssize(clients) >= maxClients_) {
-            const auto idlest = std::min_element(
-                clients.begin(), clients.end(), [](auto &a, auto &b) { return a->goesBefore(*b); });
+            const auto now = Clock::now();
+            const auto grace = std::chrono::milliseconds(options_.newConnectionGraceMs);
+            const auto idlest =
+                std::min_element(clients.begin(), clients.end(), [now, grace](auto &a, auto &b) {
+                    return a->goesBefore(*b, now, grace);
+                });
             closeClient(**idlest, "closed: connection limit reached");
             clients.erase(idlest);
         }
@@ -333,11 +352,16 @@ bool Simulator::acceptClients(Clients &clients)
         auto client = std::make_unique<Client>();
         client->socket = socket;
         client->peer = peerText(address, length);
-        client->lastRequest = Clock::now();
+        client->connectedAt = client->lastRequest = Clock::now();
         ++clients_;
         if (options_.log)
             options_.log("client " + client->peer + " connected");
-        clients.push_back(std::move(client));
+        // A request that came with the connection is answered now: in a storm of connects it
+        // would otherwise wait a round while newer connections push this one out.
+        if (readFrom(*client) && sendDue(*client))
+            clients.push_back(std::move(client));
+        else
+            closeClient(*client, "disconnected");
     }
     return true;
 }
@@ -368,7 +392,7 @@ bool Simulator::handleInput(Client &client)
         const QByteArray request = rest.first(length).toByteArray();
         used += length;
         client.lastRequest = Clock::now();
-        client.hasRequested = true;
+        client.requests = std::min(client.requests + 1, 2);
         open = handle(client, request);
     }
     client.input.remove(0, used);

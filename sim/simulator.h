@@ -37,8 +37,12 @@ struct SimulatorOptions
     std::optional<unsigned> eventPort = 20001;
     int replyDelayMs = 0; // every reply waits this long
     // At most this many client connections (fewer if the open-file limit allows fewer); a
-    // new connection beyond it closes the client idle longest.
+    // new connection beyond it closes another: a silent one (no whole request within
+    // newConnectionGraceMs of its connect), else one idle for as long, else the oldest of
+    // those connected within newConnectionGraceMs that have not asked twice, a client that
+    // keeps asking last.
     int maxClients = 128;
+    int newConnectionGraceMs = 1000;
     // A client that sent no whole request for this long is closed, unless a reply to it is
     // still to leave; 0 never closes one.
     int idleTimeoutMs = 300000;
@@ -47,7 +51,8 @@ struct SimulatorOptions
     unsigned seed = 1;
     bool moving = true; // inputs move on their own, one step per stepMs
     int stepMs = 500;
-    // One line per client connect and disconnect.
+    // One line per client connect and disconnect, from the serving thread; it must return at
+    // once (the program hands the lines to a LogQueue).
     std::function<void(const std::string &)> log;
 };
 

@@ -6,6 +6,28 @@
 
 #include <QCoreApplication>
 
+namespace {
+// The options of QCoreApplication, QGuiApplication, QApplication and the X11 platform.
+const QStringList qtOptionsWithValue{"platform",
+                                     "platformpluginpath",
+                                     "platformtheme",
+                                     "plugin",
+                                     "qwindowgeometry",
+                                     "geometry",
+                                     "qwindowtitle",
+                                     "title",
+                                     "qwindowicon",
+                                     "icon",
+                                     "session",
+                                     "display",
+                                     "name",
+                                     "visual",
+                                     "style",
+                                     "stylesheet"};
+const QStringList qtFlags{"reverse", "nograb", "dograb", "widgetcount", "testability"};
+const QStringList qtOptionsWithEquals{"style=", "stylesheet=", "qmljsdebugger="};
+} // namespace
+
 PanelCommandLine::PanelCommandLine()
     : help_({QStringLiteral("h"), QStringLiteral("help")},
             QStringLiteral("Displays this help and exits.")),
@@ -44,10 +66,10 @@ PanelCommandLine::PanelCommandLine()
         parser_.addOption(*option);
 }
 
-StartRequest PanelCommandLine::read(const QStringList &arguments, UnknownOptions unknown)
+StartRequest PanelCommandLine::read(const QStringList &arguments)
 {
     StartRequest request;
-    const bool parsed = parser_.parse(arguments);
+    const bool parsed = parser_.parse(withoutQtOptions(arguments));
     if (parser_.isSet(help_)) {
         request.action = StartRequest::ShowHelp;
         return request;
@@ -58,13 +80,12 @@ StartRequest PanelCommandLine::read(const QStringList &arguments, UnknownOptions
                           QCoreApplication::applicationVersion();
         return request;
     }
-    // Before the QApplication exists, an unknown option may be one of Qt's own.
-    if (!parsed && (unknown == UnknownOptions::Refuse || parser_.unknownOptionNames().isEmpty())) {
+    if (!parsed) {
         request.action = StartRequest::Refuse;
         request.message = parser_.errorText();
         return request;
     }
-    if (unknown == UnknownOptions::Refuse && !parser_.positionalArguments().isEmpty()) {
+    if (!parser_.positionalArguments().isEmpty()) {
         request.action = StartRequest::Refuse;
         request.message = QStringLiteral("Unexpected argument '%1'.")
                               .arg(parser_.positionalArguments().constFirst());
@@ -106,4 +127,28 @@ QStringList rawArguments(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+QStringList withoutQtOptions(const QStringList &arguments)
+{
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        const QString name = argument.startsWith(u"--")  ? argument.mid(2)
+                             : argument.startsWith(u'-') ? argument.mid(1)
+                                                         : QString();
+        if (i == 0 || name.isEmpty() || argument == u"--") {
+            kept << argument;
+            if (argument == u"--")
+                return kept + arguments.mid(i + 1);
+        } else if (qtOptionsWithValue.contains(name) && i + 1 < arguments.size()) {
+            ++i;
+        } else if (!qtFlags.contains(name) &&
+                   std::ranges::none_of(qtOptionsWithEquals, [&name](const QString &prefix) {
+                       return name.startsWith(prefix);
+                   })) {
+            kept << argument;
+        }
+    }
+    return kept;
 }

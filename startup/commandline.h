@@ -29,18 +29,13 @@ struct StartRequest
 class PanelCommandLine
 {
 public:
-    // Unknown options are left alone before the QApplication exists, which takes Qt's own
-    // options (-platform, -display, ...) off the command line; after that they are refused.
-    enum class UnknownOptions
-    {
-        Ignore,
-        Refuse
-    };
-
     PanelCommandLine();
 
-    // arguments starts with the program's name, like QCoreApplication::arguments().
-    StartRequest read(const QStringList &arguments, UnknownOptions unknown);
+    // The whole command line, read before any QApplication exists (it needs a display): Qt's
+    // own options (-platform, -display, -style=..., ...) are left to it, and any other option
+    // the panel does not know, or an argument that is no option's value, is refused.
+    // arguments starts with the program's name.
+    StartRequest read(const QStringList &arguments);
 
     // Needs a QCoreApplication, for the program's name.
     QString helpText() const;
@@ -59,3 +54,8 @@ private:
 
 // The process's arguments as Qt reads them, before any QCoreApplication exists.
 QStringList rawArguments(int argc, char *argv[]);
+
+// arguments without the options the QApplication takes for itself, with their values, as
+// Qt 6 reads them: one or two dashes, the value as the next argument (or after '=' for
+// -style, -stylesheet and -qmljsdebugger).
+QStringList withoutQtOptions(const QStringList &arguments);

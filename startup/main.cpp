@@ -38,23 +38,18 @@ int finish(const StartRequest &request, const PanelCommandLine &commandLine)
 int main(int argc, char *argv[])
 {
     setApplicationIdentity();
-    // Help, the version and a refused value need no display: they are read before the
-    // QApplication, which needs one, exists.
+    // Help, the version and a refused command line need no display: the whole command line is
+    // read before the QApplication, which needs one, exists.
     PanelCommandLine commandLine;
-    const StartRequest early =
-        commandLine.read(rawArguments(argc, argv), PanelCommandLine::UnknownOptions::Ignore);
-    if (early.action == StartRequest::ShowHelp) {
+    const StartRequest request = commandLine.read(rawArguments(argc, argv));
+    if (request.action == StartRequest::ShowHelp) {
         const QCoreApplication app(argc, argv);
-        return finish(early, commandLine);
+        return finish(request, commandLine);
     }
-    if (early.action != StartRequest::Run)
-        return finish(early, commandLine);
-
-    QApplication app(argc, argv);
-    const StartRequest request =
-        commandLine.read(QCoreApplication::arguments(), PanelCommandLine::UnknownOptions::Refuse);
     if (request.action != StartRequest::Run)
         return finish(request, commandLine);
+
+    QApplication app(argc, argv);
     setDesktopIdentity();
     installQtJapanese(app);
     QApplication::setFont(defaultWindowFont());

@@ -15,6 +15,7 @@ enum class AttackKind
     NeverReading,    // one connection sending status reads for 1.5 s, never reading, then idle
     ManyConnections, // 2,000 connections that send nothing, reopened when closed
     HalfOpen,        // 500 connections that send part of a request and stop, reopened
+    ConnectStorm,    // 15,000 new connections a second, each sending one status read, then held
 };
 
 class Attack
@@ -33,6 +34,7 @@ private:
     void flood(std::stop_token stop);
     void neverRead(std::stop_token stop);
     void holdConnections(std::stop_token stop, int count, const std::string &firstBytes);
+    void storm(std::stop_token stop);
 
     AttackKind kind_;
     std::uint16_t port_;

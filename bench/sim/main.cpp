@@ -25,6 +25,7 @@ constexpr int BurstConnects = 120;
 constexpr int Bursts = 5;
 constexpr int PairDelayMs = 50;
 constexpr int Pairs = 10;
+constexpr int FreshConnections = 15;
 
 struct CaseFigures
 {
@@ -35,6 +36,7 @@ struct CaseFigures
     double cpuSeconds = 0;
     double wallSeconds = 0;
     std::string attack;
+    int freshAnswered = -1; // during a connect storm, of FreshConnections
 };
 
 // Waits until the simulator holds as many connections as it will: its descriptor count
@@ -65,6 +67,9 @@ CaseFigures runCase(AttackKind kind, const QString &program, const QStringList &
         if (kind == AttackKind::ManyConnections || kind == AttackKind::HalfOpen)
             settle(sim);
         figures.client = runWellBehavedClient(sim.port(), duration, ReplyTimeout);
+        if (kind == AttackKind::ConnectStorm)
+            figures.freshAnswered =
+                freshConnectionsAnswered(sim.port(), FreshConnections, ReplyTimeout);
         figures.cpuSeconds = sim.cpuSeconds() - cpuBefore;
         figures.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -86,6 +91,7 @@ std::vector<AttackKind> chosenCases(const QStringList &names)
         {QStringLiteral("neverread"), AttackKind::NeverReading},
         {QStringLiteral("connections"), AttackKind::ManyConnections},
         {QStringLiteral("halfopen"), AttackKind::HalfOpen},
+        {QStringLiteral("storm"), AttackKind::ConnectStorm},
     };
     std::vector<AttackKind> cases;
     for (const auto &[name, kind] : all)
@@ -101,7 +107,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A well-behaved client's latency against zd6152-sim, alone and under attack "
-        "(loopback). Cases: alone, badcount, neverread, connections, halfopen (default all)."));
+        "(loopback). Cases: alone, badcount, neverread, connections, halfopen, storm (default "
+        "all)."));
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("sim"), QStringLiteral("The simulator program to measure."),
@@ -143,6 +150,10 @@ int main(int argc, char *argv[])
             100.0 * figures.cpuSeconds / figures.wallSeconds, figures.descriptors);
         std::fflush(stdout);
         notes.push_back(attackName(kind) + ": " + figures.attack);
+        if (figures.freshAnswered >= 0)
+            notes.push_back(attackName(kind) + ": a new connection for each status read, " +
+                            std::to_string(figures.freshAnswered) + " of " +
+                            std::to_string(FreshConnections) + " answered");
     }
     {
         SimProcess sim(parser.value(QStringLiteral("sim")),

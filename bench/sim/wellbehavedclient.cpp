@@ -89,3 +89,19 @@ ClientFigures runWellBehavedClient(std::uint16_t port, std::chrono::milliseconds
         ::close(socket);
     return figures;
 }
+
+int freshConnectionsAnswered(std::uint16_t port, int count, std::chrono::milliseconds timeout)
+{
+    int answered = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto start = Clock::now();
+        const int socket = connectWithin(port, timeout);
+        if (socket < 0)
+            continue;
+        if (exchange(socket, static_cast<std::uint16_t>(i), start + timeout) == Outcome::Answered)
+            ++answered;
+        ::close(socket);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return answered;
+}

@@ -21,3 +21,7 @@ struct ClientFigures
 
 ClientFigures runWellBehavedClient(std::uint16_t port, std::chrono::milliseconds duration,
                                    std::chrono::milliseconds replyTimeout);
+
+// A client that opens a new connection for each status read, as the panel's first refresh
+// after Connect does: how many of `count` were answered.
+int freshConnectionsAnswered(std::uint16_t port, int count, std::chrono::milliseconds timeout);

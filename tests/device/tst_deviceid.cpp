@@ -85,32 +85,45 @@ void tst_DeviceId::parsesObjectsAndExceptions()
     QCOMPARE(exception.exceptionCode, 2);
 }
 
+// Each malformed reply says what is wrong with it, with the value it found.
 void tst_DeviceId::refusesMalformedReplies_data()
 {
     QTest::addColumn<QByteArray>("pdu");
+    QTest::addColumn<QString>("fault");
     const QByteArray good = QByteArray::fromHex("2b0e01810000020001410100");
     QVERIFY(parseDeviceIdResponse(good, 1).kind == Kind::Objects);
+    const auto row = [](const char *name, const QByteArray &pdu, const char *fault) {
+        QTest::newRow(name) << pdu << QString::fromUtf8(fault);
+    };
+    const auto hex = [](const char *digits) { return QByteArray::fromHex(digits); };
 
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("longer than a PDU can be") << good + QByteArray(250, 0);
-    QTest::newRow("other function") << QByteArray::fromHex("2c0e01810000020001410100");
-    QTest::newRow("other MEI type") << QByteArray::fromHex("2b0d01810000020001410100");
-    QTest::newRow("other read code") << QByteArray::fromHex("2b0e04810000020001410100");
-    QTest::newRow("more follows 0x01") << QByteArray::fromHex("2b0e01810100020001410100");
-    QTest::newRow("object runs past the end") << QByteArray::fromHex("2b0e010100000100054142");
-    QTest::newRow("more objects counted than sent") << QByteArray::fromHex("2b0e0181000003000141");
-    QTest::newRow("object header cut") << QByteArray::fromHex("2b0e018100000100");
-    QTest::newRow("trailing byte") << QByteArray::fromHex("2b0e0181000001000141ff");
-    QTest::newRow("PDU header cut") << QByteArray::fromHex("2b0e018100");
-    QTest::newRow("exception without code") << QByteArray::fromHex("ab");
-    QTest::newRow("exception code 0") << QByteArray::fromHex("ab00");
-    QTest::newRow("exception with extra byte") << QByteArray::fromHex("ab0200");
+    row("empty", QByteArray(), "PDU が 0 バイト");
+    row("longer than a PDU can be", good + QByteArray(250, 0), "PDU が 262 バイト");
+    row("other function", hex("2c0e01810000020001410100"), "関数コードが 0x2c");
+    row("other MEI type", hex("2b0d01810000020001410100"), "MEI 種別が 0x0d");
+    row("other read code", hex("2b0e04810000020001410100"), "読み出しコードが 4");
+    row("more follows 0x01", hex("2b0e01810100020001410100"), "続きの有無が 0x01");
+    row("object runs past the end", hex("2b0e010100000100054142"),
+        "オブジェクト 0x00 の長さ 5 が応答の残り 2 バイトを超えます");
+    row("more objects counted than sent", hex("2b0e0181000003000141"),
+        "オブジェクト数 3 に対してオブジェクトが 1 個");
+    row("an object count of 255", hex("2b0e01810000ff000141"), "オブジェクト数 255");
+    row("object header cut", hex("2b0e018100000100"),
+        "オブジェクト数 1 に対してオブジェクトが 0 個");
+    row("trailing byte", hex("2b0e0181000001000141ff"), "後に 1 バイト余ります");
+    row("PDU header cut", hex("2b0e018100"), "応答が 5 バイトしかありません");
+    row("exception without code", hex("ab"), "例外コードが読めません");
+    row("exception code 0", hex("ab00"), "例外コードが読めません");
+    row("exception with extra byte", hex("ab0200"), "例外コードが読めません");
 }
 
 void tst_DeviceId::refusesMalformedReplies()
 {
     QFETCH(QByteArray, pdu);
-    QCOMPARE(parseDeviceIdResponse(pdu, DeviceId::BasicStream).kind, Kind::Malformed);
+    QFETCH(QString, fault);
+    const DeviceIdReply reply = parseDeviceIdResponse(pdu, DeviceId::BasicStream);
+    QCOMPARE(reply.kind, Kind::Malformed);
+    QVERIFY2(reply.fault.contains(fault), qPrintable(reply.fault));
 }
 
 void tst_DeviceId::serverAnswers_data()

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Modbus/TCP component against the in-process simulator over loopback: every operation,
-// the request count of a refresh, each fault with its failure and the recovery after it, and
-// the end of a waiting call when the component goes.
+// the request count of a refresh, each fault with its failure and the recovery after it, the
+// addresses of a name tried in turn, the link's socket option and the exchanges it reports,
+// and the end of a waiting call when the component goes.
 
 #include "awaitcall.h"
+#include "connectrace.h"
 #include "failure.h"
 #include "failurenumbers.h"
 #include "fixtures.h"
 #include "modbuszd6152.h"
 #include "simulator.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -72,19 +76,21 @@ quint16 closedPort()
 class SilentListener
 {
 public:
-    SilentListener() : fd_(socket(AF_INET, SOCK_STREAM, 0))
+    explicit SilentListener(const char *address = "127.0.0.1", quint16 port = 0)
+        : fd_(socket(AF_INET, SOCK_STREAM, 0))
     {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(fd_, reinterpret_cast<sockaddr *>(&address), length) != 0 || listen(fd_, 0) != 0)
+        sockaddr_in bound{};
+        bound.sin_family = AF_INET;
+        bound.sin_port = htons(port);
+        inet_pton(AF_INET, address, &bound.sin_addr);
+        socklen_t length = sizeof bound;
+        if (bind(fd_, reinterpret_cast<sockaddr *>(&bound), length) != 0 || listen(fd_, 0) != 0)
             qFatal("no loopback listener");
-        getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        getsockname(fd_, reinterpret_cast<sockaddr *>(&bound), &length);
+        port_ = ntohs(bound.sin_port);
         for (int i = 0; i < 4; ++i) {
             fillers_.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
-            ::connect(fillers_.back(), reinterpret_cast<sockaddr *>(&address), length);
+            ::connect(fillers_.back(), reinterpret_cast<sockaddr *>(&bound), length);
         }
     }
     ~SilentListener()
@@ -103,6 +109,20 @@ private:
     quint16 port_ = 0;
     std::vector<int> fillers_;
 };
+
+// The descriptor of this process's connection to 127.0.0.1:port, the component's link; -1
+// when there is none.
+int linkTo(unsigned port)
+{
+    for (int fd = 0; fd < 1024; ++fd) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) == 0 &&
+            peer.sin_family == AF_INET && ntohs(peer.sin_port) == port)
+            return fd;
+    }
+    return -1;
+}
 
 // What a window's handler does: the status, then, whatever became of it, a new link. The
 // failure number of each (0 for success).
@@ -192,6 +212,12 @@ private slots:
     void nameLookedUpOncePerConnect_data();
     void nameLookedUpOncePerConnect();
     void everyAddressOfANameIsTried();
+    void silentAddressesGiveWayToTheNext_data();
+    void silentAddressesGiveWayToTheNext();
+    void addressFamiliesTakeTurns_data();
+    void addressFamiliesTakeTurns();
+    void linkSendsWithoutDelay();
+    void exchangesAreReportedWithTheirOwnDurations();
     void oneDeadlineBoundsTheWholeCall_data();
     void oneDeadlineBoundsTheWholeCall();
     void firstStatusReadCarriesTheIdentification();
@@ -682,6 +708,103 @@ void tst_ModbusZD6152::everyAddressOfANameIsTried()
     QCOMPARE(awaitCall(component.DevInfo2()), QVariant(QStringLiteral("ZD6152")));
 }
 
+void tst_ModbusZD6152::silentAddressesGiveWayToTheNext_data()
+{
+    QTest::addColumn<QStringList>("silent");
+    QTest::newRow("one silent address") << QStringList{"127.0.0.2"};
+    QTest::newRow("two silent addresses") << QStringList{"127.0.0.2", "127.0.0.3"};
+}
+
+// Addresses that never answer, then the unit's: while the attempts at the silent ones go on,
+// the next starts after a short delay, and the call reaches the unit within its TimeOut.
+void tst_ModbusZD6152::silentAddressesGiveWayToTheNext()
+{
+    QFETCH(QStringList, silent);
+    std::vector<std::unique_ptr<SilentListener>> listeners;
+    HostAddresses answer;
+    for (const QString &address : silent) {
+        listeners.push_back(std::make_unique<SilentListener>(qPrintable(address),
+                                                             static_cast<quint16>(sim_->port())));
+        answer.addresses << QHostAddress(address);
+    }
+    answer.addresses << QHostAddress(QHostAddress::LocalHost);
+    auto owned = std::make_unique<ScriptedResolver>(answer);
+    ScriptedResolver &resolver = *owned;
+    ModbusZD6152 component(std::move(owned));
+    component.HostIP(QStringLiteral("unit.example"));
+    component.HostPort(static_cast<qint32>(sim_->port()));
+    component.TimeOut(3000);
+    QCOMPARE(failureOf([&] { awaitCall(component.GetStatus()); }), 0);
+    QCOMPARE(awaitCall(component.DevInfo2()), QVariant(QStringLiteral("ZD6152")));
+    QCOMPARE(resolver.names.size(), 1);
+    QCOMPARE(sim_->clientCount(), 1);
+}
+
+void tst_ModbusZD6152::addressFamiliesTakeTurns_data()
+{
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QStringList>("tried");
+    QTest::newRow("IPv6 first") << QStringList{"::1", "::2", "127.0.0.1", "127.0.0.2"}
+                                << QStringList{"::1", "127.0.0.1", "::2", "127.0.0.2"};
+    QTest::newRow("IPv4 first, fewer of it")
+        << QStringList{"127.0.0.1", "::1", "::2"} << QStringList{"127.0.0.1", "::1", "::2"};
+    QTest::newRow("one family") << QStringList{"127.0.0.3", "127.0.0.1"}
+                                << QStringList{"127.0.0.3", "127.0.0.1"};
+}
+
+void tst_ModbusZD6152::addressFamiliesTakeTurns()
+{
+    QFETCH(QStringList, given);
+    QList<QHostAddress> addresses;
+    for (const QString &address : given)
+        addresses << QHostAddress(address);
+    QStringList tried;
+    for (const QHostAddress &address : ConnectRace::interleaved(addresses))
+        tried << address.toString();
+    QTEST(tried, "tried");
+}
+
+// The link's socket sends each request at once (TCP_NODELAY), read back from the socket.
+void tst_ModbusZD6152::linkSendsWithoutDelay()
+{
+    const auto component = componentFor(sim_->port());
+    awaitCall(component->GetStatus());
+    const int fd = linkTo(sim_->port());
+    QVERIFY(fd >= 0);
+    int noDelay = 0;
+    socklen_t length = sizeof noDelay;
+    QCOMPARE(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &length), 0);
+    QVERIFY(noDelay != 0);
+}
+
+// Against a unit that answers each request 200 ms after it came, the status read and the
+// identification request that went out with it are each reported as they end, before any call
+// asks for the texts, in order, each with a duration of its own from its request to its reply.
+void tst_ModbusZD6152::exchangesAreReportedWithTheirOwnDurations()
+{
+    constexpr qint64 delayMs = 200;
+    constexpr qint32 timeout = 3000;
+    SimulatorOptions options = quietUnitOptions();
+    options.replyDelayMs = delayMs;
+    Simulator slow(options);
+    const auto component = componentFor(slow.port(), timeout);
+    QList<Exchange> exchanges;
+    component->setExchangeObserver(
+        [&exchanges](const Exchange &exchange) { exchanges << exchange; });
+    awaitCall(component->GetStatus());
+    QTRY_COMPARE(exchanges.size(), 2);
+    QCOMPARE(exchanges[0].function, 0x04);
+    QCOMPARE(exchanges[1].function, DeviceId::Function);
+    QVERIFY(exchanges[0].started <= exchanges[1].started);
+    for (const Exchange &exchange : exchanges) {
+        QCOMPARE(exchange.outcome, Exchange::Outcome::Reply);
+        QVERIFY2(exchange.durationUs >= delayMs * 1000 && exchange.durationUs < timeout * 1000,
+                 qPrintable(QString::number(exchange.durationUs)));
+    }
+    QCOMPARE(awaitCall(component->DevInfo1()), QVariant(QStringLiteral("zd6152-sim")));
+    QCOMPARE(exchanges.size(), 2);
+}
+
 void tst_ModbusZD6152::oneDeadlineBoundsTheWholeCall_data()
 {
     QTest::addColumn<int>("call");
@@ -837,7 +960,8 @@ void tst_ModbusZD6152::destructionEndsAWaitingCall_data()
 
 // Destroying the component ends the call that waits for the unit: it fails as abandoned
 // before the destructor returns, and so does the call its handler makes next, from within the
-// destructor. The abandoned exchange is reported once.
+// destructor. Each exchange under way is reported once, dropped with the link: the status read
+// and the identification request that went out with it.
 void tst_ModbusZD6152::destructionEndsAWaitingCall()
 {
     QFETCH(Stage, stage);
@@ -866,8 +990,9 @@ void tst_ModbusZD6152::destructionEndsAWaitingCall()
     QVERIFY(handler.isReady());
     const qint32 abandoned = FailureNumber::CommunicationFailed;
     QCOMPARE(awaitCall(std::move(handler)), (QList<qint32>{abandoned, abandoned}));
-    QCOMPARE(outcomes, stage == Stage::Reply ? QList{Exchange::Outcome::LinkFailed}
-                                             : QList<Exchange::Outcome>{});
+    const QList<Exchange::Outcome> dropped{Exchange::Outcome::LinkFailed,
+                                           Exchange::Outcome::LinkFailed};
+    QCOMPARE(outcomes, stage == Stage::Reply ? dropped : QList<Exchange::Outcome>{});
 }
 
 QTEST_GUILESS_MAIN(tst_ModbusZD6152)

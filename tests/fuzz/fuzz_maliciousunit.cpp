@@ -4,8 +4,8 @@
 // hang or leak.
 //
 // Input: byte 0 chooses the operation (bits 0-2), whether the server closes the connection
-// after its answer (bit 3) and whether it copies the request's transaction id into the
-// answer (bit 4), so that the fuzzer reaches past the id check; byte 1 splits the answer
+// after its answer (bit 3) and whether it copies the request's transaction id and unit id into
+// the answer (bit 4), so that the fuzzer reaches past those checks; byte 1 splits the answer
 // into two writes; the rest is the answer.
 #include "awaitcall.h"
 #include "failure.h"
@@ -60,6 +60,8 @@ void serve(int listenFd, QByteArray answer, bool copyTransactionId, bool closeAf
         if (got >= 2 && copyTransactionId && answer.size() >= 2) {
             answer[0] = request[0];
             answer[1] = request[1];
+            if (got >= 7 && answer.size() >= 7)
+                answer[6] = request[6];
         }
         const qsizetype first = std::min<qsizetype>(split, answer.size());
         send(fd, answer.constData(), size_t(first), MSG_NOSIGNAL);

@@ -20,6 +20,9 @@
 #include <QSlider>
 #include <QTest>
 
+Q_DECLARE_METATYPE(SimulatorFault)
+Q_DECLARE_METATYPE(Exchange::Outcome)
+
 class TestEndToEnd : public QObject
 {
     Q_OBJECT
@@ -30,6 +33,8 @@ private slots:
     void outputCommandsReachTheUnit();
     void settingsChangeConnectsToAnotherUnit();
     void trafficOfARefreshAnExceptionAndATimeOut();
+    void pipelinedIdentificationAfterAFailedFirstRefresh_data();
+    void pipelinedIdentificationAfterAFailedFirstRefresh();
 
 private:
     std::unique_ptr<Simulator> startUnit(const char *vendor, quint16 eventPort);
@@ -224,6 +229,63 @@ void TestEndToEnd::trafficOfARefreshAnExceptionAndATimeOut()
     QVERIFY(traffic.at(3).durationUs >= 250 * 1000);
     for (std::size_t i = 0; i < traffic.size(); ++i)
         QVERIFY(!trafficLine(traffic.at(i)).isEmpty());
+}
+
+void TestEndToEnd::pipelinedIdentificationAfterAFailedFirstRefresh_data()
+{
+    QTest::addColumn<SimulatorFault>("fault");
+    QTest::addColumn<Exchange::Outcome>("statusOutcome");
+    QTest::newRow("exception") << SimulatorFault{SimulatorFault::Kind::Exception, 0, 2}
+                               << Exchange::Outcome::Exception;
+    QTest::newRow("time-out") << SimulatorFault{SimulatorFault::Kind::Drop}
+                              << Exchange::Outcome::TimedOut;
+}
+
+// The first refresh on a new link fails at its status read, by an exception or a time-out;
+// the identification request that went out with it is answered all the same. The history
+// holds it as soon as it was answered, in the order the exchanges ended, with its own short
+// duration, and never again at a later refresh.
+void TestEndToEnd::pipelinedIdentificationAfterAFailedFirstRefresh()
+{
+    QFETCH(SimulatorFault, fault);
+    QFETCH(Exchange::Outcome, statusOutcome);
+    const auto unit = startUnit("zd6152-sim", eventPort_);
+    const auto window = openPanel(static_cast<quint16>(unit->port()), 300);
+    const TrafficHistory &traffic = window->views().traffic();
+    auto *refresh = window->findChild<QPushButton *>(QStringLiteral("cmdGet"));
+    const auto endUs = [](const Exchange &exchange) {
+        return exchange.started.toMSecsSinceEpoch() * 1000 + exchange.durationUs;
+    };
+
+    unit->injectFault(fault);
+    refresh->click();
+    QVERIFY(waitIdle(*window));
+    QCOMPARE(traffic.size(), 2u);
+    const bool statusFirst = traffic.at(0).function == 0x04;
+    const Exchange &status = traffic.at(statusFirst ? 0 : 1);
+    const Exchange &identification = traffic.at(statusFirst ? 1 : 0);
+    QCOMPARE(status.function, 0x04);
+    QCOMPARE(status.outcome, statusOutcome);
+    QCOMPARE(identification.function, 0x2B);
+    QCOMPARE(identification.outcome, Exchange::Outcome::Reply);
+    QVERIFY(identification.reply.startsWith(QByteArray::fromHex("2b0e01")));
+    QVERIFY(identification.started >= status.started);
+    // In the order they ended (QDateTime counts milliseconds).
+    QVERIFY(endUs(traffic.at(0)) <= endUs(traffic.at(1)) + 1000);
+    if (statusOutcome == Exchange::Outcome::TimedOut)
+        QVERIFY(identification.durationUs < status.durationUs);
+
+    QTest::qWait(50);
+    const Exchange answered = identification;
+    refresh->click();
+    QVERIFY(waitIdle(*window));
+    QVERIFY(traffic.size() > 2);
+    for (std::size_t i = 2; i < traffic.size(); ++i) {
+        QVERIFY(endUs(answered) <= traffic.at(i).started.toMSecsSinceEpoch() * 1000);
+        QVERIFY(traffic.at(i).outcome == Exchange::Outcome::Reply);
+    }
+    QCOMPARE(text(*window, "Panels(1)"),
+             QStringLiteral("CONNECT ZD6152   zd6152-sim  ZD6152  1.0.0"));
 }
 
 int main(int argc, char *argv[])

@@ -1,19 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator under hostile clients: a well-behaved client keeps being served while another
-// pipelines bad requests, never reads its replies, or holds many silent or half-open
-// connections; the connection limit and the idle timeout close the right connections; and
-// pipelined requests are answered in order.
+// pipelines bad requests, never reads its replies, holds many silent or half-open connections
+// or opens new ones in a storm; the connection limit and the idle timeout close the right
+// connections; pipelined requests are answered in order; and the program serves and stops
+// while nobody reads its log.
 
+#include "awaitcall.h"
 #include "fixtures.h"
+#include "loopbacksocket.h"
+#include "modbuszd6152.h"
 #include "rawclient.h"
 #include "simulator.h"
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <deque>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,6 +40,72 @@ QByteArray partialRequest()
 {
     return statusRead(1).left(9);
 }
+
+// New connections at a steady rate, each sending one status read as soon as it is up and
+// then held, until the simulator closes it or a few hundred newer ones are open.
+class ConnectStorm
+{
+public:
+    ConnectStorm(quint16 port, int perSecond)
+        : thread_([port, perSecond](std::stop_token stop) { run(stop, port, perSecond); })
+    {
+    }
+
+private:
+    static void run(std::stop_token stop, quint16 port, int perSecond)
+    {
+        using Clock = std::chrono::steady_clock;
+        const std::string request = statusRequest(1);
+        std::deque<int> held;
+        std::vector<pollfd> connecting;
+        const auto start = Clock::now();
+        for (long long n = 0; !stop.stop_requested(); ++n) {
+            std::this_thread::sleep_until(start +
+                                          n * std::chrono::microseconds(1000000) / perSecond);
+            if (const int socket = startConnect(port); socket >= 0) {
+                held.push_back(socket);
+                connecting.push_back({socket, POLLOUT, 0});
+            }
+            poll(connecting.data(), connecting.size(), 0);
+            std::erase_if(connecting, [&request](const pollfd &watch) {
+                if (watch.revents == 0)
+                    return false;
+                send(watch.fd, request.data(), request.size(), MSG_NOSIGNAL);
+                return true;
+            });
+            if (held.size() > 256) {
+                std::erase_if(connecting,
+                              [&held](const pollfd &watch) { return watch.fd == held.front(); });
+                ::close(held.front());
+                held.pop_front();
+            }
+        }
+        for (const int socket : held)
+            ::close(socket);
+    }
+
+    std::jthread thread_;
+};
+
+// A client that keeps asking on one connection, back to back, until stopped.
+class SteadyClient
+{
+public:
+    explicit SteadyClient(quint16 port)
+        : thread_([this, port](std::stop_token stop) {
+              RawClient client(port);
+              for (quint16 transaction = 0; !stop.stop_requested(); ++transaction)
+                  ++(client.exchange(statusRead(transaction)).isEmpty() ? failed : answered);
+          })
+    {
+    }
+
+    std::atomic<int> answered = 0;
+    std::atomic<int> failed = 0;
+
+private:
+    std::jthread thread_;
+};
 } // namespace
 
 class tst_HostileClients : public QObject
@@ -43,6 +122,8 @@ private slots:
     void connectionLimitClosesTheIdlest();
     void idleTimeoutClosesIdleClients();
     void pipelinedRequestsAreAnsweredInOrder();
+    void connectStormLeavesWellBehavedClientsServed();
+    void programServesWithItsOutputUnread();
 };
 
 void tst_HostileClients::badCountsAreRefusedAtOnce_data()
@@ -115,7 +196,7 @@ void tst_HostileClients::neverReadingClientIsNotRead()
     const QList<QByteArray> replies = hostile.readFrames(100);
     QCOMPARE(replies.size(), 100);
     for (int i = 0; i < replies.size(); ++i)
-        QCOMPARE(replies[i].left(2), requestFrame(static_cast<quint16>(i), {}).left(2));
+        QCOMPARE(replies[i].left(2), requestFrame(static_cast<quint16>(i), QByteArray()).left(2));
 }
 
 void tst_HostileClients::heldConnectionsDoNotLockOthersOut_data()
@@ -135,11 +216,13 @@ void tst_HostileClients::heldConnectionsDoNotLockOthersOut()
     Simulator sim(options);
     RawClient regular(portOf(sim));
     QVERIFY(!regular.exchange(statusRead(1)).isEmpty());
+    // The regular client keeps asking while the others come, so none is idle longer than it.
     std::vector<std::unique_ptr<RawClient>> hostile;
     for (int i = 0; i < held; ++i) {
         hostile.push_back(std::make_unique<RawClient>(portOf(sim)));
         QVERIFY(hostile.back()->connected());
         QVERIFY(hostile.back()->send(firstBytes));
+        QVERIFY(!regular.exchange(statusRead(static_cast<quint16>(i + 2))).isEmpty());
     }
 
     const auto closed = [&] {
@@ -147,7 +230,7 @@ void tst_HostileClients::heldConnectionsDoNotLockOthersOut()
                              [](const auto &client) { return client->closedByPeer(0); });
     };
     QTRY_COMPARE(closed(), held - (limit - 1));
-    QVERIFY(!regular.exchange(statusRead(2)).isEmpty());
+    QVERIFY(!regular.exchange(statusRead(1)).isEmpty());
     QVERIFY(served(portOf(sim)));
     QVERIFY(sim.clientCount() <= limit);
 }
@@ -182,12 +265,15 @@ void tst_HostileClients::programServesUnderALowOpenFileLimit()
     QVERIFY(program.waitForFinished(Patience));
 }
 
-// At the limit a new connection closes one that never sent a whole request, or else the
-// client that has been idle longest.
+// At the limit a new connection closes the client idle longest, a new connection counting as
+// active at its connect; once past its grace period, a connection that never sent a whole
+// request goes first.
 void tst_HostileClients::connectionLimitClosesTheIdlest()
 {
+    constexpr int grace = 300;
     SimulatorOptions options = quietUnitOptions();
     options.maxClients = 3;
+    options.newConnectionGraceMs = grace;
     Simulator sim(options);
     RawClient first(portOf(sim));
     RawClient second(portOf(sim));
@@ -196,16 +282,21 @@ void tst_HostileClients::connectionLimitClosesTheIdlest()
     RawClient silent(portOf(sim));
     QTRY_COMPARE(sim.clientCount(), 3);
 
-    RawClient third(portOf(sim));
+    RawClient third(portOf(sim)); // the silent one is still new: the first is idle longest
     QVERIFY(!third.exchange(statusRead(3)).isEmpty());
-    QVERIFY(silent.closedByPeer());
-    QVERIFY(!first.exchange(statusRead(4)).isEmpty()); // now the second is idle longest
+    QVERIFY(first.closedByPeer());
+    QVERIFY(!second.exchange(statusRead(4)).isEmpty());
 
-    RawClient fourth(portOf(sim));
+    QTest::qWait(grace + 100);
+    RawClient fourth(portOf(sim)); // now the silent one counts as silent
     QVERIFY(!fourth.exchange(statusRead(5)).isEmpty());
-    QVERIFY(second.closedByPeer());
-    QVERIFY(!first.exchange(statusRead(6)).isEmpty());
-    QVERIFY(!third.exchange(statusRead(7)).isEmpty());
+    QVERIFY(silent.closedByPeer());
+
+    RawClient fifth(portOf(sim)); // the third is idle longest
+    QVERIFY(!fifth.exchange(statusRead(6)).isEmpty());
+    QVERIFY(third.closedByPeer());
+    QVERIFY(!second.exchange(statusRead(7)).isEmpty());
+    QVERIFY(!fourth.exchange(statusRead(8)).isEmpty());
     QCOMPARE(sim.clientCount(), 3);
 }
 
@@ -249,6 +340,81 @@ void tst_HostileClients::pipelinedRequestsAreAnsweredInOrder()
     QCOMPARE(replies[0][7], char(0x04));
     QCOMPARE(replies[1].left(2).toHex(), QByteArray("0002"));
     QCOMPARE(replies[1][7], char(0x2b));
+}
+
+// At the connection limit, 15,000 new connections a second, each sending a request and then
+// nothing, close one another, not a client that keeps asking; and a client that opens a new
+// link for each refresh, as the panel does after each Connect, is served on each.
+void tst_HostileClients::connectStormLeavesWellBehavedClientsServed()
+{
+    constexpr int limit = 32;
+    constexpr int refreshes = 15;
+    SimulatorOptions options = quietUnitOptions();
+    options.maxClients = limit;
+    std::atomic<int> evicted = 0;
+    options.log = [&evicted](const std::string &line) {
+        if (line.find("connection limit") != std::string::npos)
+            ++evicted;
+    };
+    Simulator sim(options);
+    {
+        const SteadyClient steady(portOf(sim));
+        QTRY_VERIFY(steady.answered > 0);
+        const ConnectStorm storm(portOf(sim), 15000);
+        QTRY_VERIFY(evicted > limit);
+
+        ModbusZD6152 panel;
+        panel.HostIP(QStringLiteral("127.0.0.1"));
+        panel.HostPort(static_cast<qint32>(sim.port()));
+        panel.TimeOut(3000);
+        const int evictedBefore = evicted;
+        for (int refresh = 0; refresh < refreshes; ++refresh)
+            QCOMPARE(failureOf([&] {
+                         awaitCall(panel.Connect());
+                         awaitCall(panel.GetStatus());
+                     }),
+                     0);
+        QVERIFY2(evicted > evictedBefore, "the storm stopped closing connections");
+        QCOMPARE(steady.failed.load(), 0);
+    }
+    QVERIFY(served(portOf(sim)));
+}
+
+// With its standard output a pipe that nobody reads, the program logs thousands of connects
+// without waiting for the pipe: it goes on serving, and stops on SIGTERM.
+void tst_HostileClients::programServesWithItsOutputUnread()
+{
+    int output[2];
+    QVERIFY(pipe2(output, O_CLOEXEC) == 0);
+    QProcess program;
+    program.setChildProcessModifier([write = output[1]] { dup2(write, STDOUT_FILENO); });
+    program.start(QStringLiteral(ZD6152_SIM_PROGRAM),
+                  {"--port", "0", "--event-port", "0", "--seed", "1"});
+    QVERIFY(program.waitForStarted());
+    ::close(output[1]);
+    // Only the first line is read, for the port.
+    QByteArray first;
+    while (!first.contains('\n')) {
+        pollfd watch{output[0], POLLIN, 0};
+        char byte = 0;
+        QVERIFY(poll(&watch, 1, Patience) == 1 && ::read(output[0], &byte, 1) == 1);
+        first += byte;
+    }
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("port (\\d+)")).match(QString::fromUtf8(first));
+    QVERIFY2(match.hasMatch(), first.constData());
+    const auto port = static_cast<quint16>(match.captured(1).toUInt());
+
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(RawClient(port).connected());
+    int unread = 0;
+    QTRY_VERIFY((ioctl(output[0], FIONREAD, &unread), unread > 32 * 1024));
+    QVERIFY(served(port));
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(Patience));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    ::close(output[0]);
 }
 
 QTEST_GUILESS_MAIN(tst_HostileClients)

@@ -8,12 +8,10 @@
 
 namespace {
 
-using Unknown = PanelCommandLine::UnknownOptions;
-
-StartRequest readLine(const QStringList &options, Unknown unknown = Unknown::Refuse)
+StartRequest readLine(const QStringList &options)
 {
     PanelCommandLine commandLine;
-    return commandLine.read(QStringList{QStringLiteral("zd6152-panel")} + options, unknown);
+    return commandLine.read(QStringList{QStringLiteral("zd6152-panel")} + options);
 }
 
 } // namespace
@@ -95,7 +93,12 @@ void TestCommandLine::refusedValuesNameTheOption_data()
         << QStringList{"--port", "1", "--timeout", "soon"} << "--timeout";
     QTest::newRow("missing value") << QStringList{"--port"} << "--port";
     QTest::newRow("unknown option") << QStringList{"--hots", "127.0.0.1"} << "hots";
+    QTest::newRow("unknown option among Qt's")
+        << QStringList{"-platform", "offscreen", "--bogus"} << "bogus";
     QTest::newRow("stray argument") << QStringList{"127.0.0.1"} << "127.0.0.1";
+    QTest::newRow("stray argument after a Qt flag") << QStringList{"-reverse", "extra"} << "extra";
+    QTest::newRow("a Qt option's name in a value's place")
+        << QStringList{"--host", "-reverse"} << "--host";
 }
 
 void TestCommandLine::refusedValuesNameTheOption()
@@ -118,16 +121,30 @@ void TestCommandLine::logOptionNamesTheDataLog()
     QCOMPARE(readLine({"--log"}).action, StartRequest::Refuse);
 }
 
-// Before the QApplication exists, Qt's own options are still on the command line: they are
-// left to Qt, while a refused value is caught already.
+void TestCommandLine::qtOptionsAreLeftToQt_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
+    QTest::newRow("--platform") << QStringList{"--platform", "offscreen"};
+    QTest::newRow("-display, -geometry, -name")
+        << QStringList{"-display", ":9", "-geometry", "200x100", "-name", "panel"};
+    QTest::newRow("-style=, -stylesheet") << QStringList{"-style=Fusion", "-stylesheet", "a.qss"};
+    QTest::newRow("flags") << QStringList{"-reverse", "--nograb", "-widgetcount"};
+    QTest::newRow("-qmljsdebugger=") << QStringList{"-qmljsdebugger=port:1234"};
+}
+
+// Qt's own options are still on the command line when it is read: they are left to Qt,
+// wherever they stand, and the panel's options around them are read as ever.
 void TestCommandLine::qtOptionsAreLeftToQt()
 {
-    const QStringList qtOptions{"-platform", "offscreen", "--host", "127.0.0.1"};
-    StartRequest request = readLine(qtOptions, Unknown::Ignore);
+    QFETCH(QStringList, options);
+    StartRequest request = readLine(options + QStringList{"--host", "127.0.0.1"});
     QCOMPARE(request.action, StartRequest::Run);
     QCOMPARE(request.values.HostIP, QStringLiteral("127.0.0.1"));
-
-    request = readLine({"-platform", "offscreen", "--port", "abc"}, Unknown::Ignore);
+    request = readLine(QStringList{"--port", "20100"} + options);
+    QCOMPARE(request.action, StartRequest::Run);
+    QCOMPARE(request.values.RemotePort, 20100);
+    request = readLine(options + QStringList{"--port", "abc"});
     QCOMPARE(request.action, StartRequest::Refuse);
     QVERIFY(request.message.contains(QStringLiteral("--port")));
 }
@@ -163,7 +180,8 @@ void TestCommandLine::helpListsEveryOption()
         QVERIFY2(help.contains(QLatin1String(option)), option);
 }
 
-// The program itself: what it prints, where, and its exit status, with nothing started.
+// The program itself, with no display to show a window on: what it prints, where, and its exit
+// status, with nothing started.
 void TestCommandLine::programExits_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -183,6 +201,10 @@ void TestCommandLine::programExits_data()
         << "zd6152-panel: --interval: '99999' is not a number that fits the setting.\n";
     QTest::newRow("unknown option") << QStringList{"--hots", "127.0.0.1"} << 2 << QString()
                                     << "zd6152-panel: Unknown option 'hots'.\n";
+    QTest::newRow("--bogus") << QStringList{"--bogus"} << 2 << QString()
+                             << "zd6152-panel: Unknown option 'bogus'.\n";
+    QTest::newRow("stray argument") << QStringList{"--host", "127.0.0.1", "extra"} << 2 << QString()
+                                    << "zd6152-panel: Unexpected argument 'extra'.\n";
 }
 
 void TestCommandLine::programExits()
@@ -190,6 +212,10 @@ void TestCommandLine::programExits()
     QFETCH(QStringList, options);
     QFETCH(QString, out);
     QProcess panel;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *display : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(display));
+    panel.setProcessEnvironment(environment);
     panel.start(QStringLiteral(ZD_PANEL_PROGRAM), options);
     QVERIFY(panel.waitForFinished(30000));
     QCOMPARE(panel.exitStatus(), QProcess::NormalExit);

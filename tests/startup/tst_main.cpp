@@ -86,8 +86,7 @@ void TestMain::startValuesFillTheBoxes()
     PanelCommandLine commandLine;
     const StartRequest request =
         commandLine.read({"zd6152-panel", "--host", "127.0.0.1", "--port", "1502", "--interval",
-                          "2.5", "--timeout", "750", "--event-port", "20301"},
-                         PanelCommandLine::UnknownOptions::Refuse);
+                          "2.5", "--timeout", "750", "--event-port", "20301"});
     QCOMPARE(request.action, StartRequest::Run);
     QStringList shown;
     whenDialogShows([&shown](QWidget *dialog) {

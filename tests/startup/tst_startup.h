@@ -40,6 +40,7 @@ private slots:
     void optionsFillTheStartValues();
     void refusedValuesNameTheOption_data();
     void refusedValuesNameTheOption();
+    void qtOptionsAreLeftToQt_data();
     void qtOptionsAreLeftToQt();
     void helpAndVersion_data();
     void helpAndVersion();
