@@ -2,6 +2,7 @@
 // zd6152-sim: the unit simulator as a program, for running the panel without a unit.
 
 #include "appinfo.h"
+#include "replaycommand.h"
 #include "simulator.h"
 
 #include <csignal>
@@ -25,6 +26,12 @@ unsigned numberOption(const QCommandLineParser &parser, const QString &name, uns
     return value;
 }
 
+// One whole line at a time, as the replay's thread writes too.
+void errorLine(const std::string &line)
+{
+    std::cerr << "zd6152-sim: " + line + '\n' << std::flush;
+}
+
 void logLine(const std::string &line)
 {
     std::cout << QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() << ' ' << line
@@ -38,9 +45,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("zd6152-sim"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(AppInfo::Version));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Simulates a ZD6152 I/O unit: a Modbus/TCP server on the unit's register map that "
-        "sends an event datagram for each contact input change. Stops on Ctrl-C or SIGTERM."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Simulates a ZD6152 I/O unit: a Modbus/TCP server on the unit's register map that "
+            "sends an event datagram for each contact input change, or replays a data log of the "
+            "panel. Stops on Ctrl-C or SIGTERM.") +
+        replayExample());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -70,6 +80,7 @@ int main(int argc, char *argv[])
                         "0 never)."),
          QStringLiteral("s"), QStringLiteral("300")},
     });
+    addReplayOptions(parser);
     parser.process(app);
 
     SimulatorOptions options;
@@ -87,6 +98,17 @@ int main(int argc, char *argv[])
     options.idleTimeoutMs =
         static_cast<int>(numberOption(parser, QStringLiteral("idle-timeout"), 86400)) * 1000;
     options.log = logLine;
+    std::optional<ReplayRequest> replay;
+    try {
+        replay = replayRequest(parser);
+    } catch (const std::invalid_argument &refusal) {
+        errorLine(refusal.what());
+        return 2;
+    }
+    if (replay) {
+        options.moving = false;
+        options.image = replay->log.summary.firstImage;
+    }
 
     // The serving thread inherits the blocked signals, so only sigwait below takes them.
     sigset_t stopSignals;
@@ -103,9 +125,15 @@ int main(int argc, char *argv[])
                                    : std::string(", no events")) +
                 ", seed " + std::to_string(options.seed) + ", at most " +
                 std::to_string(simulator.maxClients()) + " clients");
+        std::optional<Replayer> replayer;
+        if (replay) {
+            errorLine(replayStartLine(*replay));
+            replayer.emplace(simulator, std::move(replay->log), replay->settings, errorLine);
+        }
         int signal = 0;
         sigwait(&stopSignals, &signal);
         logLine(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+        replayer.reset();
         simulator.stop();
     } catch (const std::exception &error) {
         std::cerr << "zd6152-sim: " << error.what() << '\n';

@@ -47,6 +47,8 @@ struct SimulatorOptions
     unsigned seed = 1;
     bool moving = true; // inputs move on their own, one step per stepMs
     int stepMs = 500;
+    // The image served from the start instead of the model's own.
+    std::optional<StatusImage> image;
     // One line per client connect and disconnect.
     std::function<void(const std::string &)> log;
 };
@@ -100,6 +102,12 @@ public:
     void setIdentification(const DeviceIdObjects &objects);
     StatusImage image() const;
 
+    // For a replayed log: the whole image at once (no events, nothing counted); whether
+    // requests are answered at all (an outage reads and drops them); one event datagram.
+    void setImage(const StatusImage &image);
+    void setAnswering(bool answering);
+    void sendEvent(const std::string &text);
+
 private:
     struct Client;
 
@@ -140,6 +148,7 @@ private:
     std::unique_ptr<UnitModel> model_;
     std::deque<SimulatorFault> faults_;
     bool moving_;
+    bool answering_ = true;
     bool closeClientsAsked_ = false;
 
     std::atomic<qint64> requests_ = 0;
