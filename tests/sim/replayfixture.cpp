@@ -4,10 +4,10 @@
 #include "mbap.h"
 #include "rawclient.h"
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTest>
@@ -44,9 +44,16 @@ QByteArray header(bool earlier)
 
 QByteArray time(qint64 ms)
 {
-    const QDateTime start(QDate(2026, 12, 31), QTime(9, 30), Qt::OffsetFromUTC, 9 * 3600);
-    return start.addMSecs(ms).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1() +
-           "+09:00";
+    using namespace std::chrono;
+    const auto moment = local_days(year(2026) / 12 / 31) + 9h + 30min + milliseconds(ms);
+    const auto day = floor<days>(moment);
+    const year_month_day date(day);
+    const hh_mm_ss clock(moment - day);
+    return QString::asprintf("%04d-%02u-%02uT%02d:%02d:%02d.%03d+09:00", int(date.year()),
+                             unsigned(date.month()), unsigned(date.day()),
+                             int(clock.hours().count()), int(clock.minutes().count()),
+                             int(clock.seconds().count()), int(clock.subseconds().count()))
+        .toLatin1();
 }
 
 QByteArray refresh(qint64 ms, const StatusImage &image, bool earlier)
