@@ -32,8 +32,8 @@ void Replayer::stop()
 
 void Replayer::play()
 {
-    const std::int64_t span = summary_.lastMs - summary_.firstMs;
-    const std::int64_t period = summary_.rows > 1 ? span + span / (summary_.rows - 1) : 0;
+    const std::int64_t span = log_.summary.lastMs - log_.summary.firstMs;
+    const std::int64_t period = log_.summary.rows > 1 ? span + span / (log_.summary.rows - 1) : 0;
     if (settings_.loop && period == 0)
         say_("replay of " + settings_.name +
              ": all its rows have one time, so it plays once and does not loop");
@@ -54,10 +54,10 @@ bool Replayer::playPass(std::int64_t passOffsetMs, bool again)
     try {
         if (::lseek(log_.file.fd(), 0, SEEK_SET) < 0)
             throw LogError("cannot read it again from its start");
-        ReplayLogReader reader(log_.file.fd(), summary_.bytes);
+        ReplayLogReader reader(log_.file.fd(), log_.summary.bytes);
         while (const auto row = reader.next()) {
             const double offsetMs =
-                static_cast<double>(row->timeMs - summary_.firstMs + passOffsetMs) /
+                static_cast<double>(row->timeMs - log_.summary.firstMs + passOffsetMs) /
                 settings_.speed;
             const auto due = start_ + std::chrono::duration_cast<Clock::duration>(
                                           std::chrono::duration<double, std::milli>(offsetMs));
@@ -65,13 +65,13 @@ bool Replayer::playPass(std::int64_t passOffsetMs, bool again)
                 return false;
             if (std::exchange(again, false)) {
                 // A new pass starts where the first did: the first refresh's values, answering.
-                if (summary_.firstImage)
-                    simulator_.setImage(*summary_.firstImage);
+                if (log_.summary.firstImage)
+                    simulator_.setImage(*log_.summary.firstImage);
                 simulator_.setAnswering(answering_ = true);
             }
             apply(*row);
         }
-        if (reader.consumed() != summary_.bytes)
+        if (reader.consumed() != log_.summary.bytes)
             throw LogError("it is shorter than when it was checked");
     } catch (const LogError &error) {
         say_("the log changed while it was replayed: " + logErrorText(settings_.name, error) +

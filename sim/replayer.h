@@ -54,7 +54,6 @@ private:
 
     Simulator &simulator_;
     CheckedLog log_;
-    const ReplayLogSummary &summary_ = log_.summary;
     ReplaySettings settings_;
     std::function<void(const std::string &)> say_;
     Clock::time_point start_;
