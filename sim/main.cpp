@@ -119,17 +119,17 @@ int main(int argc, char *argv[])
 
     try {
         Simulator simulator(options);
+        std::optional<Replayer> replayer;
+        if (replay) {
+            errorLine(replayStartLine(*replay));
+            replayer.emplace(simulator, std::move(replay->log), replay->settings, errorLine);
+        }
         logLine("listening on " + options.address + " port " + std::to_string(simulator.port()) +
                 (options.eventPort ? ", events to " + options.eventAddress + " port " +
                                          std::to_string(*options.eventPort)
                                    : std::string(", no events")) +
                 ", seed " + std::to_string(options.seed) + ", at most " +
                 std::to_string(simulator.maxClients()) + " clients");
-        std::optional<Replayer> replayer;
-        if (replay) {
-            errorLine(replayStartLine(*replay));
-            replayer.emplace(simulator, std::move(replay->log), replay->settings, errorLine);
-        }
         int signal = 0;
         sigwait(&stopSignals, &signal);
         logLine(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));

@@ -9,8 +9,9 @@
 Replayer::Replayer(Simulator &simulator, CheckedLog log, ReplaySettings settings,
                    std::function<void(const std::string &)> say)
     : simulator_(simulator), log_(std::move(log)), settings_(std::move(settings)),
-      say_(std::move(say)), start_(Clock::now()), thread_(&Replayer::play, this)
+      say_(std::move(say)), start_(Clock::now()), thread_(&Replayer::run, this)
 {
+    started_.get_future().wait();
 }
 
 Replayer::~Replayer()
@@ -28,6 +29,18 @@ void Replayer::stop()
     }
     wake_.notify_all();
     thread_.join();
+}
+
+void Replayer::run()
+{
+    play();
+    markStarted();
+}
+
+void Replayer::markStarted()
+{
+    if (!std::exchange(startedMarked_, true))
+        started_.set_value();
 }
 
 void Replayer::play()
@@ -101,6 +114,7 @@ void Replayer::apply(const ReplayRow &row)
     case ReplayRow::Kind::Dropped:
         break;
     }
+    markStarted();
 }
 
 bool Replayer::waitUntil(Clock::time_point due)

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,8 +32,8 @@ struct ReplaySettings
 class Replayer
 {
 public:
-    // Starts playing the log now. say receives each line for the operator: the end, or a log
-    // that changed while it played.
+    // Starts playing the log now and returns once its first row is in force. say receives each
+    // line for the operator: the end, or a log that changed while it played.
     Replayer(Simulator &simulator, CheckedLog log, ReplaySettings settings,
              std::function<void(const std::string &)> say);
     ~Replayer();
@@ -45,12 +46,15 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    void run();
     void play();
     // One pass over the log, again after the first; false when it was stopped or cannot go on.
     bool playPass(std::int64_t passOffsetMs, bool again);
     void apply(const ReplayRow &row);
     // Waits until due; false when stopped meanwhile.
     bool waitUntil(Clock::time_point due);
+    // Lets the constructor return: the first row is in force, or none will be.
+    void markStarted();
 
     Simulator &simulator_;
     CheckedLog log_;
@@ -59,6 +63,8 @@ private:
     Clock::time_point start_;
     bool answering_ = true;
     std::int64_t lastLine_ = 0;
+    std::promise<void> started_;
+    bool startedMarked_ = false;
 
     std::mutex mutex_;
     std::condition_variable wake_;
