@@ -14,6 +14,11 @@ bool startsCharacter(char c)
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
+[[noreturn]] void rowTooLong(TextPosition start)
+{
+    throw LogError(start, "this row is longer than 1 MiB, which no panel log holds");
+}
+
 // The bytes that end or break an unquoted field.
 bool endsUnquoted(char c)
 {
@@ -83,14 +88,13 @@ bool CsvReader::next(std::vector<CsvField> &fields)
             bytes += length;
             if (begin_ == end_) {
                 if (bytes > MaxRecordBytes)
-                    throw LogError(position_,
-                                   "this row is longer than 1 MiB, which no panel log holds");
+                    rowTooLong(position_);
                 continue;
             }
         }
         const char c = buffer_[begin_++];
         if (++bytes > MaxRecordBytes)
-            throw LogError(position_, "this row is longer than 1 MiB, which no panel log holds");
+            rowTooLong(position_);
         const TextPosition here = at;
         if (c == '\n')
             at = {at.line + 1, 1};

@@ -328,6 +328,9 @@ void tst_Replay::refusesWhatItCannotReplay_data()
     add("an event text that is not UTF-8",
         header + row + time + QByteArray(26, ',') + "\x83\x43\x83\x78,event,,,\r\n",
         ":3:56: event: the text is not UTF-8");
+    add("a row longer than 1 MiB",
+        header + row + time + QByteArray(26, ',') + QByteArray(1024 * 1024, 'x') + ",event,,,\r\n",
+        ":3:1: this row is longer than 1 MiB, which no panel log holds");
     add("a speed of 0", header + row, "--speed must be a number from 0.001 to 1000000",
         {"--speed", "0"});
 }
