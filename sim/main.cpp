@@ -3,6 +3,7 @@
 
 #include "appinfo.h"
 #include "logqueue.h"
+#include "replaycommand.h"
 #include "simulator.h"
 
 #include <cerrno>
@@ -44,6 +45,12 @@ void writeLines(const std::string &text)
     }
 }
 
+// One whole line at a time on standard error, as the replay's thread writes too.
+void errorLine(const std::string &line)
+{
+    std::cerr << "zd6152-sim: " + line + '\n' << std::flush;
+}
+
 std::string stamped(const std::string &line)
 {
     return QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() + ' ' + line;
@@ -56,10 +63,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("zd6152-sim"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(AppInfo::Version));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Simulates a ZD6152 I/O unit: a Modbus/TCP server on the unit's register map that "
-        "sends an event datagram for each contact input change. Stops on Ctrl-C or SIGTERM. "
-        "Log lines that standard output does not take in time are dropped and counted."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Simulates a ZD6152 I/O unit: a Modbus/TCP server on the unit's register map that "
+            "sends an event datagram for each contact input change, or replays a data log of the "
+            "panel. Stops on Ctrl-C or SIGTERM. Log lines that standard output does not take in "
+            "time are dropped and counted.") +
+        replayExample());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -89,6 +99,7 @@ int main(int argc, char *argv[])
                         "0 never)."),
          QStringLiteral("s"), QStringLiteral("300")},
     });
+    addReplayOptions(parser);
     parser.process(app);
 
     SimulatorOptions options;
@@ -111,6 +122,17 @@ int main(int argc, char *argv[])
     const auto logLine = [&log](const std::string &line) { log.push(stamped(line)); };
     options.log = logLine;
     std::signal(SIGPIPE, SIG_IGN);
+    std::optional<ReplayRequest> replay;
+    try {
+        replay = replayRequest(parser);
+    } catch (const std::invalid_argument &refusal) {
+        errorLine(refusal.what());
+        return 2;
+    }
+    if (replay) {
+        options.moving = false;
+        options.image = replay->log.summary.firstImage;
+    }
 
     // The serving thread inherits the blocked signals, so only sigwait below takes them.
     sigset_t stopSignals;
@@ -121,6 +143,11 @@ int main(int argc, char *argv[])
 
     try {
         Simulator simulator(options);
+        std::optional<Replayer> replayer;
+        if (replay) {
+            errorLine(replayStartLine(*replay));
+            replayer.emplace(simulator, std::move(replay->log), replay->settings, errorLine);
+        }
         logLine("listening on " + options.address + " port " + std::to_string(simulator.port()) +
                 (options.eventPort ? ", events to " + options.eventAddress + " port " +
                                          std::to_string(*options.eventPort)
@@ -130,6 +157,7 @@ int main(int argc, char *argv[])
         int signal = 0;
         sigwait(&stopSignals, &signal);
         logLine(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+        replayer.reset();
         simulator.stop();
     } catch (const std::exception &error) {
         std::cerr << "zd6152-sim: " << error.what() << '\n';

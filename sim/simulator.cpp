@@ -118,6 +118,8 @@ Simulator::Simulator(SimulatorOptions options)
     : options_(std::move(options)), maxClients_(clientLimit(options_.maxClients)),
       model_(std::make_unique<UnitModel>(options_.seed)), moving_(options_.moving)
 {
+    if (options_.image)
+        model_->image = *options_.image;
     try {
         if (options_.eventPort)
             events_ = std::make_unique<EventSender>(options_.eventAddress, *options_.eventPort);
@@ -243,6 +245,24 @@ StatusImage Simulator::image() const
 {
     const std::lock_guard lock(mutex_);
     return model_->image;
+}
+
+void Simulator::setImage(const StatusImage &image)
+{
+    const std::lock_guard lock(mutex_);
+    model_->image = image;
+}
+
+void Simulator::setAnswering(bool answering)
+{
+    const std::lock_guard lock(mutex_);
+    answering_ = answering;
+}
+
+void Simulator::sendEvent(const std::string &text)
+{
+    const std::lock_guard lock(mutex_);
+    emitEvent(text);
 }
 
 void Simulator::serve()
@@ -406,6 +426,8 @@ bool Simulator::handle(Client &client, const QByteArray &request)
     QByteArray bytes;
     {
         const std::lock_guard lock(mutex_);
+        if (!answering_)
+            return true; // an outage: the request is neither carried out nor answered
         if (!faults_.empty()) {
             fault = faults_.front();
             faults_.pop_front();

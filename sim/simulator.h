@@ -51,6 +51,8 @@ struct SimulatorOptions
     unsigned seed = 1;
     bool moving = true; // inputs move on their own, one step per stepMs
     int stepMs = 500;
+    // The image served from the start instead of the model's own.
+    std::optional<StatusImage> image;
     // One line per client connect and disconnect, from the serving thread; it must return at
     // once (the program hands the lines to a LogQueue).
     std::function<void(const std::string &)> log;
@@ -105,6 +107,12 @@ public:
     void setIdentification(const DeviceIdObjects &objects);
     StatusImage image() const;
 
+    // For a replayed log: the whole image at once (no events, nothing counted); whether
+    // requests are answered at all (an outage reads and drops them); one event datagram.
+    void setImage(const StatusImage &image);
+    void setAnswering(bool answering);
+    void sendEvent(const std::string &text);
+
 private:
     struct Client;
 
@@ -145,6 +153,7 @@ private:
     std::unique_ptr<UnitModel> model_;
     std::deque<SimulatorFault> faults_;
     bool moving_;
+    bool answering_ = true;
     bool closeClientsAsked_ = false;
 
     std::atomic<qint64> requests_ = 0;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zd6152-sim-bench: a well-behaved client's request latency against the simulator program,
-// alone and while each hostile client runs, with the simulator's peak memory and CPU time.
-// Each case starts a fresh simulator on a free loopback port; everything is on 127.0.0.1.
+// alone and while each hostile client runs, with the simulator's peak memory and CPU time; and
+// the replay of a day's data log. Each case starts a fresh simulator on a free loopback port;
+// everything is on 127.0.0.1.
 
 #include "attacks.h"
 #include "connectburst.h"
 #include "pipelinedpair.h"
+#include "replaycase.h"
 #include "simprocess.h"
 #include "wellbehavedclient.h"
 
@@ -99,6 +101,31 @@ std::vector<AttackKind> chosenCases(const QStringList &names)
             cases.push_back(kind);
     return cases;
 }
+
+void printReplay(const ReplayFigures &figures)
+{
+    std::printf("\nReplay of a log of %lld rows (%lld events, %.1f MB, one row a second) at "
+                "--speed %g:\n",
+                static_cast<long long>(figures.rows), static_cast<long long>(figures.events),
+                figures.logMB, figures.speed);
+    std::printf("- first answer %.1f ms after the program's start (its checking pass "
+                "included)\n",
+                figures.firstAnswerMs);
+    std::printf("- rows served late against their schedule: median %.3f ms, p99 %.3f ms, max "
+                "%.3f ms (%lld of %lld refresh rows seen; the client's median round trip %.3f "
+                "ms); %lld of %lld event datagrams came\n",
+                figures.driftMs.median, figures.driftMs.p99, figures.driftMs.max,
+                static_cast<long long>(figures.rowsSeen),
+                static_cast<long long>(figures.refreshRows), figures.pollMs,
+                static_cast<long long>(figures.datagrams), static_cast<long long>(figures.events));
+    std::printf("- the simulator with a client reading without pause: peak %ld KiB, CPU %.2f s "
+                "in %.1f s (%.0f %%)\n",
+                figures.peakKiB, figures.cpuSeconds, figures.wallSeconds,
+                100.0 * figures.cpuSeconds / figures.wallSeconds);
+    std::printf("- the simulator alone: peak %ld KiB, CPU %.2f s in %.1f s (%.1f %%)\n",
+                figures.alonePeakKiB, figures.aloneCpuSeconds, figures.aloneWallSeconds,
+                100.0 * figures.aloneCpuSeconds / figures.aloneWallSeconds);
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -107,8 +134,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A well-behaved client's latency against zd6152-sim, alone and under attack "
-        "(loopback). Cases: alone, badcount, neverread, connections, halfopen, storm (default "
-        "all)."));
+        "(loopback), and the replay of a data log. Cases: alone, badcount, neverread, "
+        "connections, halfopen, storm, replay (default all)."));
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("sim"), QStringLiteral("The simulator program to measure."),
@@ -120,6 +147,12 @@ int main(int argc, char *argv[])
          QStringLiteral("n"), QStringLiteral("1024")},
         {QStringLiteral("sim-arg"), QStringLiteral("One more argument for the simulator."),
          QStringLiteral("arg")},
+        {QStringLiteral("replay-rows"),
+         QStringLiteral("Rows of the log the replay case plays (default 86400)."),
+         QStringLiteral("n"), QStringLiteral("86400")},
+        {QStringLiteral("replay-speed"),
+         QStringLiteral("The replay case's --speed (default 1000)."), QStringLiteral("x"),
+         QStringLiteral("1000")},
     });
     parser.addPositionalArgument(QStringLiteral("case"), QStringLiteral("Cases to run."),
                                  QStringLiteral("[case...]"));
@@ -128,16 +161,25 @@ int main(int argc, char *argv[])
     const unsigned openFiles = parser.value(QStringLiteral("open-files")).toUInt();
     if (seconds <= 0 || seconds > 60 || openFiles < 64)
         qFatal("--seconds wants 1 to 60, --open-files at least 64");
+    const qint64 replayRows = parser.value(QStringLiteral("replay-rows")).toLongLong();
+    const double replaySpeed = parser.value(QStringLiteral("replay-speed")).toDouble();
+    if (replayRows < 2 || replaySpeed < 0.001 || replaySpeed > 1000000)
+        qFatal("--replay-rows wants 2 or more, --replay-speed 0.001 to 1000000");
+    const QStringList names = parser.positionalArguments();
     raiseOpenFileLimit(); // for the attacker's 2,000 connections
 
     std::printf("simulator: %s, open-file limit %u, %d s per case, reply timeout %lld ms\n\n",
                 qPrintable(parser.value(QStringLiteral("sim"))), openFiles, seconds,
                 static_cast<long long>(ReplyTimeout.count()));
-    std::printf("| case | answered | timed out | closed | no connect | median ms | p99 ms | max ms "
-                "| sim peak KiB | sim RSS after KiB | sim CPU s | sim CPU %% | sim fds |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    const std::vector<AttackKind> attackCases = chosenCases(names);
+    if (!attackCases.empty()) {
+        std::printf(
+            "| case | answered | timed out | closed | no connect | median ms | p99 ms | max ms "
+            "| sim peak KiB | sim RSS after KiB | sim CPU s | sim CPU %% | sim fds |\n");
+        std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    }
     std::vector<std::string> notes;
-    for (const AttackKind kind : chosenCases(parser.positionalArguments())) {
+    for (const AttackKind kind : attackCases) {
         const CaseFigures figures = runCase(kind, parser.value(QStringLiteral("sim")),
                                             parser.values(QStringLiteral("sim-arg")), openFiles,
                                             std::chrono::seconds(seconds));
@@ -155,6 +197,8 @@ int main(int argc, char *argv[])
                             std::to_string(figures.freshAnswered) + " of " +
                             std::to_string(FreshConnections) + " answered");
     }
+    if (names.isEmpty() || names.contains(QStringLiteral("replay")))
+        printReplay(replayCase(parser.value(QStringLiteral("sim")), replayRows, replaySpeed));
     {
         SimProcess sim(parser.value(QStringLiteral("sim")),
                        parser.values(QStringLiteral("sim-arg")), openFiles);

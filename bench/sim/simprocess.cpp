@@ -14,9 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
-// A loopback TCP port that is free now; the simulator binds it a moment later.
-std::uint16_t freePort()
+std::uint16_t freeLoopbackPort()
 {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -29,10 +27,34 @@ std::uint16_t freePort()
     ::close(socket);
     return ntohs(address.sin_port);
 }
-} // namespace
+
+double cpuSecondsOf(qint64 pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string line((std::istreambuf_iterator<char>(file)), {});
+    // Fields after the command name in parentheses; utime and stime are fields 14 and 15.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 14; ++i)
+        fields >> field;
+    long user = 0;
+    long system = 0;
+    fields >> user >> system;
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+long statusKiBOf(qint64 pid, const char *field)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    const std::string prefix = std::string(field) + ':';
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
 
 SimProcess::SimProcess(const QString &program, const QStringList &arguments, unsigned openFiles)
-    : port_(freePort())
+    : port_(freeLoopbackPort())
 {
     process_.setChildProcessModifier([openFiles] {
         const rlimit limit{openFiles, openFiles};
@@ -68,27 +90,12 @@ SimProcess::~SimProcess()
 
 double SimProcess::cpuSeconds() const
 {
-    std::ifstream file("/proc/" + std::to_string(process_.processId()) + "/stat");
-    const std::string line((std::istreambuf_iterator<char>(file)), {});
-    // Fields after the command name in parentheses; utime and stime are fields 14 and 15.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    for (int i = 3; i < 14; ++i)
-        fields >> field;
-    long user = 0;
-    long system = 0;
-    fields >> user >> system;
-    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+    return cpuSecondsOf(process_.processId());
 }
 
 long SimProcess::statusKiB(const char *field) const
 {
-    std::ifstream file("/proc/" + std::to_string(process_.processId()) + "/status");
-    const std::string prefix = std::string(field) + ':';
-    for (std::string line; std::getline(file, line);)
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
+    return statusKiBOf(process_.processId(), field);
 }
 
 long SimProcess::openDescriptors() const

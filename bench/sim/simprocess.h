@@ -8,6 +8,13 @@
 #include <QProcess>
 #include <QStringList>
 
+// A loopback TCP port that is free now; the simulator binds it a moment later.
+std::uint16_t freeLoopbackPort();
+// User plus system CPU time of process pid so far, seconds (clock-tick resolution).
+double cpuSecondsOf(qint64 pid);
+// A kB figure of /proc/<pid>/status, such as "VmHWM" or "VmRSS"; -1 when there is none.
+long statusKiBOf(qint64 pid, const char *field);
+
 class SimProcess
 {
 public:

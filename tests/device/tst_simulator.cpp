@@ -259,9 +259,12 @@ void tst_Simulator::programHelp()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);
     const QString help = QString::fromUtf8(program.readAllStandardOutput());
-    for (const char *option :
-         {"--address", "--port", "--event-address", "--event-port", "--delay", "--seed"})
+    for (const char *option : {"--address", "--port", "--event-address", "--event-port", "--delay",
+                               "--seed", "--replay", "--speed", "--loop"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
+    // The example records with the panel and replays with the simulator.
+    QVERIFY(help.contains(QStringLiteral("zd6152-panel --log site.csv\n")));
+    QVERIFY(help.contains(QStringLiteral("zd6152-sim --replay site.csv")));
 }
 
 QTEST_GUILESS_MAIN(tst_Simulator)
