@@ -3,21 +3,28 @@
 // component, the real event socket and real datagrams.
 
 #include "basZD6152_sample01.h"
+#include "checkedlog.h"
 #include "fonts.h"
 #include "frmMain.h"
 #include "frmSetEnv.h"
 #include "modbuszd6152.h"
 #include "panel.h"
+#include "replayer.h"
 #include "simulator.h"
+#include "strictcsv.h"
 #include "trafficline.h"
 #include "views.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(SimulatorFault)
@@ -35,6 +42,7 @@ private slots:
     void trafficOfARefreshAnExceptionAndATimeOut();
     void pipelinedIdentificationAfterAFailedFirstRefresh_data();
     void pipelinedIdentificationAfterAFailedFirstRefresh();
+    void replayedLogRecordsTheSame();
 
 private:
     std::unique_ptr<Simulator> startUnit(const char *vendor, quint16 eventPort);
@@ -286,6 +294,132 @@ void TestEndToEnd::pipelinedIdentificationAfterAFailedFirstRefresh()
     }
     QCOMPARE(text(*window, "Panels(1)"),
              QStringLiteral("CONNECT ZD6152   zd6152-sim  ZD6152  1.0.0"));
+}
+
+namespace {
+// A data log as the panel wrote it: its header, then its rows.
+QList<QStringList> readLog(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return readStrictCsv(file.readAll()).value_or(QList<QStringList>{});
+}
+
+// The rows of one kind, as lists of the fields named.
+QList<QStringList> rowsOf(const QList<QStringList> &log, const QString &kind,
+                          const QStringList &fields)
+{
+    QList<QStringList> rows;
+    if (log.isEmpty())
+        return rows;
+    const QStringList &header = log.first();
+    for (const QStringList &row : log.mid(1)) {
+        if (row.value(header.indexOf(QStringLiteral("kind"))) != kind)
+            continue;
+        QStringList picked;
+        for (const QString &field : fields)
+            picked << row.value(header.indexOf(field));
+        rows << picked;
+    }
+    return rows;
+}
+
+// The 25 channels' names, as the log's header has them.
+QStringList channelFields(const QList<QStringList> &log)
+{
+    return log.isEmpty() ? QStringList() : log.first().mid(1, 25);
+}
+
+// Each refresh and gap row: its kind and its time in milliseconds after the log's first row.
+QList<std::pair<QString, qint64>> schedule(const QList<QStringList> &log)
+{
+    QList<std::pair<QString, qint64>> due;
+    const QStringList &header = log.first();
+    const int kind = int(header.indexOf(QStringLiteral("kind")));
+    const QDateTime first = QDateTime::fromString(log.value(1).value(0), Qt::ISODateWithMs);
+    for (const QStringList &row : log.mid(1))
+        if (row.value(kind) == QLatin1String("refresh") || row.value(kind) == QLatin1String("gap"))
+            due.append({row.value(kind),
+                        first.msecsTo(QDateTime::fromString(row.value(0), Qt::ISODateWithMs))});
+    return due;
+}
+} // namespace
+
+// A log recorded against the moving unit, with an outage of two refreshes, is played back by
+// the simulator and recorded again: the same refreshes row for row, the same events in order,
+// and the outage where the first log had it.
+void TestEndToEnd::replayedLogRecordsTheSame()
+{
+    // Far enough apart that a refresh of the replay which times out has ended before the next
+    // is clicked: a time-out drops what waits behind it.
+    constexpr int refreshes = 7, spacingMs = 800, timeOutMs = 300;
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.csv"));
+    const QString second = dir.filePath(QStringLiteral("second.csv"));
+    {
+        SimulatorOptions options;
+        options.port = 0;
+        options.eventPort = eventPort_;
+        options.seed = 7;
+        Simulator unit(options);
+        const auto window = openPanel(quint16(unit.port()), timeOutMs);
+        window->startDataLog(first);
+        auto *refresh = window->findChild<QPushButton *>(QStringLiteral("cmdGet"));
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < refreshes; ++i) {
+            QTest::qWait(int(std::max<qint64>(0, i * spacingMs - clock.elapsed())));
+            if (i == 3 || i == 4)
+                unit.injectFault({SimulatorFault::Kind::Drop});
+            refresh->click();
+            QVERIFY(waitIdle(*window));
+        }
+    } // the log has every row once the window has gone
+    const QList<QStringList> recorded = readLog(first);
+    QVERIFY(!recorded.isEmpty());
+    const QStringList channels = channelFields(recorded);
+    QCOMPARE(rowsOf(recorded, QStringLiteral("refresh"), channels).size(), refreshes - 2);
+    QCOMPARE(rowsOf(recorded, QStringLiteral("gap"), {QStringLiteral("error_number")}).size(), 2);
+    QVERIFY(!rowsOf(recorded, QStringLiteral("event"), {QStringLiteral("event")}).isEmpty());
+
+    {
+        CheckedLog log = openCheckedLog(first.toStdString());
+        SimulatorOptions options;
+        options.port = 0;
+        options.eventPort = eventPort_;
+        options.moving = false;
+        options.image = log.summary.firstImage;
+        Simulator unit(options);
+        const auto window = openPanel(quint16(unit.port()), timeOutMs);
+        window->startDataLog(second);
+        auto *refresh = window->findChild<QPushButton *>(QStringLiteral("cmdGet"));
+        const Replayer replayer(unit, std::move(log), {"first.csv", 1, false},
+                                [](const std::string &) {});
+        QElapsedTimer clock;
+        clock.start();
+        // Each refresh a little after its row takes effect, well before the next one does.
+        for (const auto &[kind, atMs] : schedule(recorded)) {
+            QTest::qWait(int(std::max<qint64>(0, atMs + 100 - clock.elapsed())));
+            refresh->click();
+        }
+        QVERIFY(waitIdle(*window));
+        QTest::qWait(200); // the last events
+    }
+    const QList<QStringList> replayed = readLog(second);
+    QVERIFY(!replayed.isEmpty());
+    QCOMPARE(rowsOf(replayed, QStringLiteral("refresh"), channels),
+             rowsOf(recorded, QStringLiteral("refresh"), channels));
+    QCOMPARE(rowsOf(replayed, QStringLiteral("event"), {QStringLiteral("event")}),
+             rowsOf(recorded, QStringLiteral("event"), {QStringLiteral("event")}));
+    // The outage stands between the same refreshes: kinds in order, events left out.
+    const auto kinds = [](const QList<std::pair<QString, qint64>> &rows) {
+        QStringList names;
+        for (const auto &row : rows)
+            names << row.first;
+        return names;
+    };
+    QCOMPARE(kinds(schedule(replayed)), kinds(schedule(recorded)));
 }
 
 int main(int argc, char *argv[])
