@@ -23,13 +23,6 @@ QByteArray deviceIdRequestData(quint8 readCode, quint8 objectId)
     return bytes;
 }
 
-QByteArray deviceIdRequest(quint16 transactionId, quint8 unitId, quint8 readCode, quint8 objectId)
-{
-    return mbapFrame(transactionId, unitId,
-                     QByteArray(1, static_cast<char>(Function)) +
-                         deviceIdRequestData(readCode, objectId));
-}
-
 DeviceIdReply parseDeviceIdResponse(QByteArrayView pdu, quint8 readCode)
 {
     DeviceIdReply reply;

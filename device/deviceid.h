@@ -32,8 +32,6 @@ using DeviceIdObjects = std::array<QByteArray, DeviceId::ObjectCount>;
 
 // The request's data after the function code: MEI type, read code, first object id.
 QByteArray deviceIdRequestData(quint8 readCode, quint8 objectId);
-// The whole request frame, MBAP header included.
-QByteArray deviceIdRequest(quint16 transactionId, quint8 unitId, quint8 readCode, quint8 objectId);
 
 struct DeviceIdReply
 {

@@ -12,7 +12,6 @@
 namespace Mbap {
 constexpr int HeaderLength = 7; // transaction, protocol, length, unit
 constexpr int MaxPduLength = 253;
-constexpr int MaxAduLength = HeaderLength + MaxPduLength;
 // What the length field may say: the unit id and a PDU of 1 to MaxPduLength bytes.
 constexpr int MinLengthField = 2;
 constexpr int MaxLengthField = MaxPduLength + 1;
