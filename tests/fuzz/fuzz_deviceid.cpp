@@ -4,6 +4,7 @@
 // parser reads.
 #include "deviceid.h"
 #include "modbusframes.h"
+#include "replyframes.h"
 
 #include <cstdlib>
 #include <QtEndian>

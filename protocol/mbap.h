@@ -41,11 +41,3 @@ int mbapFrameLength(QByteArrayView header);
 
 // A frame with the transaction id and unit id given around the PDU.
 QByteArray mbapFrame(quint16 transaction, quint8 unit, QByteArrayView pdu);
-
-// The reply frame to request that carries pdu: the request's transaction and unit id, and the
-// length that fits.
-QByteArray replyFrame(QByteArrayView request, QByteArrayView pdu);
-
-// An exception reply frame to the request frame's function; empty for a request shorter than
-// an MBAP header and a function.
-QByteArray exceptionFrame(QByteArrayView request, quint8 exceptionCode);

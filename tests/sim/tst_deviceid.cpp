@@ -3,6 +3,7 @@
 
 #include "deviceid.h"
 #include "modbusframes.h"
+#include "replyframes.h"
 
 #include <QTest>
 #include <random>

@@ -51,8 +51,3 @@ struct DeviceIdReply
 
 // Reads the PDU (function code and data) of one reply to a request with readCode.
 DeviceIdReply parseDeviceIdResponse(QByteArrayView pdu, quint8 readCode);
-
-// The server's side: the whole reply frame (objects or exception) to one request frame whose
-// function is 0x2B. A stream request packs objects from the one asked for while they fit and
-// sets "more follows" for the rest; objects longer than MaxObjectLength are cut to it.
-QByteArray answerDeviceIdRequest(QByteArrayView request, const DeviceIdObjects &objects);
