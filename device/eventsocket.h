@@ -40,8 +40,7 @@ public:
     void Bind(qint32 localPort);
     void Close();
     // The waiting datagrams are taken, up to MaxBatch; the text of the last one is returned
-    // (UTF-8 when its bytes are valid UTF-8, otherwise Shift_JIS). Empty when nothing is
-    // waiting.
+    // (utf8orshiftjis.h). Empty when nothing is waiting.
     QString GetData();
     // Every datagram the last GetData took, oldest first.
     const QList<EventDatagram> &batch() const { return batch_; }
@@ -63,6 +62,3 @@ private:
     qint64 received_ = 0;
     int grantedBufferBytes_ = 0;
 };
-
-// Datagram bytes as text: UTF-8 when valid, otherwise Shift_JIS.
-QString datagramText(const QByteArray &bytes);

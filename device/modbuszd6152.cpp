@@ -3,9 +3,9 @@
 
 #include "callwait.h"
 #include "connectrace.h"
-#include "eventsocket.h"
 #include "failurenumbers.h"
 #include "linkfailure.h"
+#include "utf8orshiftjis.h"
 
 #include <QScopeGuard>
 #include <QTcpSocket>
@@ -468,7 +468,7 @@ QCoro::Task<> ModbusZD6152::readIdentification(QDeadlineTimer deadline)
                                       .arg(missing.join(QStringLiteral(", ")))));
     identification_.emplace();
     for (int i = 0; i < DeviceId::ObjectCount; ++i)
-        (*identification_)[i] = datagramText(objects[i]);
+        (*identification_)[i] = utf8OrShiftJis(objects[i]);
 }
 
 const StatusImage &ModbusZD6152::status() const

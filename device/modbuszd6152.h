@@ -47,7 +47,6 @@ class ModbusZD6152 final : public ZD6152
 public:
     // The unit id the panel puts in every request; the unit answers any.
     static constexpr int UnitId = 0xFF;
-    static constexpr qint32 DefaultPort = 502;
     static constexpr qint32 DefaultTimeOut = 5000;
 
     explicit ModbusZD6152(
@@ -104,7 +103,7 @@ private:
     CallScope scope_;
     std::unique_ptr<HostResolver> resolver_;
     QString host_;
-    qint32 port_ = DefaultPort;
+    qint32 port_ = 0; // put by HostPort before the first call; 0 fails as out of range
     qint32 timeoutMs_ = DefaultTimeOut;
     std::function<void(const Exchange &)> observer_;
     std::unique_ptr<ModbusLink> link_;

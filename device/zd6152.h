@@ -16,6 +16,8 @@
 // Channels are numbered from 1. Output commands take one value per channel of their kind, and
 // -1 leaves that channel as it is.
 
+#include "unitchannels.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QVariant>
@@ -24,11 +26,11 @@ class ZD6152
 {
 public:
     // How many channels of each kind the unit has.
-    static constexpr int AinChannels = 4;  // analog inputs
-    static constexpr int DiChannels = 6;   // contact inputs, each with its pulse counter
-    static constexpr int DoChannels = 4;   // relays
-    static constexpr int AoutChannels = 2; // analog outputs
-    static constexpr int PwmChannels = 3;  // PWM outputs
+    static constexpr int AinChannels = UnitChannels::Ain;
+    static constexpr int DiChannels = UnitChannels::Di;
+    static constexpr int DoChannels = UnitChannels::Do;
+    static constexpr int AoutChannels = UnitChannels::Aout;
+    static constexpr int PwmChannels = UnitChannels::Pwm;
     static constexpr int OutputChannels = AoutChannels + PwmChannels; // analog, then PWM
 
     virtual ~ZD6152() = default;

@@ -3,6 +3,7 @@
 
 #include "logtext.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>

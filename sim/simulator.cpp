@@ -2,6 +2,7 @@
 #include "simulator.h"
 
 #include "eventsender.h"
+#include "replyframes.h"
 #include "requestcheck.h"
 #include "unitmodel.h"
 

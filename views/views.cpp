@@ -193,5 +193,4 @@ void Views::showLogState()
                             : lastLogFailure_.isEmpty()
                                 ? QStringLiteral("記録していません")
                                 : QStringLiteral("記録していません（") + lastLogFailure_ + u'）');
-    emit logFileChanged(path);
 }

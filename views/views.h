@@ -35,7 +35,7 @@
 // messages: QT_LOGGING_RULES="zd6152.traffic.info=true".
 //
 // 記録 carries a check mark while logging; its text shows the log's file name and its tool
-// tip the whole path. logFileChanged tells the same to whoever wants to show it elsewhere.
+// tip the whole path.
 // When the log stops by a failure, or goes on in another file, the log's notice (lognotice.h)
 // says so beside the main window until the operator closes it.
 
@@ -96,8 +96,6 @@ public slots:
 
 signals:
     void logFailed(const QString &errorLine);
-    // The file being logged to, or empty when logging stopped.
-    void logFileChanged(const QString &path);
 
 private:
     void mnuViewLog_Click(bool checked);

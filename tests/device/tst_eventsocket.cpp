@@ -47,8 +47,6 @@ private slots:
     void secondDatagramReplacesFirst();
     void burstIsTakenWholeInOrder();
     void largestDatagram();
-    void bytesBecomeText_data();
-    void bytesBecomeText();
     void notUtf8OverLoopback();
     void portInUseFails_data();
     void portInUseFails();
@@ -96,31 +94,6 @@ void tst_EventSocket::largestDatagram()
     QTRY_COMPARE(receiver.socket.receivedCount(), 1);
     QCOMPARE(receiver.text.size(), 65507);
     QCOMPARE(receiver.text.back(), u'z');
-}
-
-void tst_EventSocket::bytesBecomeText_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << QByteArray() << QString();
-    QTest::newRow("ASCII") << QByteArray("DI3 ON CNT3=12") << QStringLiteral("DI3 ON CNT3=12");
-    QTest::newRow("UTF-8") << QByteArray("接点入力 ３") << QStringLiteral("接点入力 ３");
-    QTest::newRow("Shift_JIS") << QByteArray("\x83\x65\x83\x58\x83\x67")
-                               << QStringLiteral("テスト");
-    QTest::newRow("Shift_JIS half-width") << QByteArray("\xb1\xb2 ON") << QStringLiteral("ｱｲ ON");
-    QTest::newRow("Shift_JIS cut after a lead byte")
-        << QByteArray("\x83\x65\x83") << QStringLiteral("テ\uFFFD");
-    QTest::newRow("not Shift_JIS")
-        << QByteArray("\x83\x65\x85\x40\xa0 x") << QStringLiteral("テ\uFFFD\uFFFD x");
-    QTest::newRow("not Shift_JIS, with a 0x1A byte")
-        << QByteArray("\x83\x65\x1a\x85\x40") << QStringLiteral("テ\u001A\uFFFD");
-}
-
-void tst_EventSocket::bytesBecomeText()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    QCOMPARE(datagramText(bytes), text);
 }
 
 void tst_EventSocket::notUtf8OverLoopback()

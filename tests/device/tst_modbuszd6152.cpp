@@ -13,6 +13,7 @@
 #include "simulator.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <QTcpServer>
@@ -917,7 +918,8 @@ void tst_ModbusZD6152::everyExceptionKeepsTheLink()
     QFETCH(Operation, operation);
     QFETCH(int, code);
     SimulatorOptions options = quietUnitOptions();
-    int connects = 0;
+    // Counted on the simulator's thread, read here.
+    std::atomic<int> connects = 0;
     options.log = [&connects](const std::string &line) {
         if (line.find(" connected") != std::string::npos)
             ++connects;
@@ -929,7 +931,7 @@ void tst_ModbusZD6152::everyExceptionKeepsTheLink()
     if (operation == Operation::DevInfo)
         awaitCall(component->Connect()); // the identification is read once per link
     const int linkConnects = operation == Operation::DevInfo ? 2 : 1;
-    QTRY_COMPARE(connects, linkConnects);
+    QTRY_COMPARE(connects.load(), linkConnects);
 
     unit.injectFault({Fault::Exception, 0, static_cast<quint8>(code)});
     const Failure failure = failureFrom([&] { run(*component, operation); });
@@ -938,7 +940,7 @@ void tst_ModbusZD6152::everyExceptionKeepsTheLink()
              qPrintable(failure.description()));
     QCOMPARE(failureOf([&] { run(*component, operation); }), 0);
     QCOMPARE(failureOf([&] { awaitCall(component->GetStatus()); }), 0);
-    QCOMPARE(connects, linkConnects);
+    QCOMPARE(connects.load(), linkConnects);
 }
 
 enum class Stage

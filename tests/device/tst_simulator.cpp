@@ -6,6 +6,7 @@
 #include "deviceid.h"
 #include "failure.h"
 #include "fixtures.h"
+#include "modbusframes.h"
 #include "modbuszd6152.h"
 #include "simulator.h"
 #include "unitmodel.h"
@@ -35,9 +36,7 @@ std::unique_ptr<ModbusZD6152> componentFor(unsigned port)
 // A request frame with transaction 7 and unit 1 around the PDU given in hex.
 QByteArray requestFrame(const char *pduHex)
 {
-    const QByteArray pdu = QByteArray::fromHex(pduHex);
-    return QByteArray::fromHex("00070000") + char((pdu.size() + 1) >> 8) +
-           char((pdu.size() + 1) & 0xFF) + char(1) + pdu;
+    return ::requestFrame(7, QByteArray::fromHex(pduHex));
 }
 } // namespace
 

@@ -13,16 +13,17 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
 #include <QSlider>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QProcess>
-#include <QPushButton>
 #include <QTest>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,8 +54,9 @@ public:
             ::connect(client, reinterpret_cast<sockaddr *>(&address), length);
             fillers_.push_back(client);
         }
+        // The queue is full once a completed connection waits in it (the listener reads).
         if (fill)
-            QTest::qWait(50); // let the handshakes that fit complete
+            QTRY_VERIFY(acceptQueued());
     }
     ~DeafListener()
     {
@@ -65,6 +67,12 @@ public:
     quint16 port() const { return port_; }
 
 private:
+    bool acceptQueued() const
+    {
+        pollfd waiting{fd_, POLLIN, 0};
+        return poll(&waiting, 1, 0) == 1;
+    }
+
     int fd_ = -1;
     quint16 port_ = 0;
     std::vector<int> fillers_;

@@ -3,6 +3,8 @@
 // answer to a request must take any bytes, and every answer must be a frame whose PDU the
 // parser reads.
 #include "deviceid.h"
+#include "modbusframes.h"
+#include "replyframes.h"
 
 #include <cstdlib>
 #include <QtEndian>
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView frame = input.sliced(3);
 
     const int announced = mbapFrameLength(frame);
-    check(announced >= -1 && announced <= Mbap::MaxAduLength);
+    check(announced >= -1 && announced <= MaxAduLength);
 
     // The bytes after the transaction id and read code as a reply PDU.
     const DeviceIdReply reply = parseDeviceIdResponse(frame, readCode);
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray answer = answerDeviceIdRequest(frame, objects);
     if (!answer.isEmpty()) {
         check(mbapFrameLength(answer) == answer.size());
-        check(answer.size() <= Mbap::MaxAduLength);
+        check(answer.size() <= MaxAduLength);
         const quint8 askedCode = frame.size() > 9 ? quint8(frame[9]) : 0;
         check(qFromBigEndian<quint16>(answer.data() + 0) ==
                   qFromBigEndian<quint16>(frame.data() + 0) &&

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rawclient.h"
 
-#include "deviceid.h"
 #include "loopbacksocket.h"
 
 #include <arpa/inet.h>
@@ -12,20 +11,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-QByteArray requestFrame(quint16 transaction, const QByteArray &pdu)
-{
-    const qsizetype length = pdu.size() + 1;
-    QByteArray frame;
-    frame.append(char(transaction >> 8)).append(char(transaction & 0xFF)).append(2, '\0');
-    frame.append(char(length >> 8)).append(char(length & 0xFF)).append(char(1));
-    return frame + pdu;
-}
-
-QByteArray statusRead(quint16 transaction)
-{
-    return requestFrame(transaction, QByteArray::fromHex("040000001f"));
-}
 
 RawClient::RawClient(quint16 port, int receiveBuffer)
     : socket_(connectWithin(port, std::chrono::milliseconds(Patience), receiveBuffer))

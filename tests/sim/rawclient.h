@@ -5,16 +5,13 @@
 // socket would: stop reading, stop mid-frame, or hold many connections. Every wait is bounded
 // by a patience long enough for a loaded machine; a test fails on it, never measures it.
 
+#include "modbusframes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
 
 constexpr int Patience = 5000; // ms
-
-// A request frame with the transaction id and unit 1 around the PDU.
-QByteArray requestFrame(quint16 transaction, const QByteArray &pdu);
-// The panel's status read: function 4, address 0, count 31.
-QByteArray statusRead(quint16 transaction);
 
 class RawClient
 {

@@ -224,14 +224,12 @@ void TestViews::logMenuShowsTheFileAndAppends()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zd6152 log & notes.csv"));
     Host host;
-    QSignalSpy changed(host.views, &Views::logFileChanged);
     QVERIFY(host.views->startLog(path));
     QAction *log = host.item("mnuViewLog");
     QVERIFY(log->isChecked());
     QCOMPARE(log->text(), QStringLiteral("記録(&L)...  [zd6152 log && notes.csv]"));
     QVERIFY(log->toolTip().contains(QDir::toNativeSeparators(path)));
     QCOMPARE(host.views->logFile(), path);
-    QCOMPARE(changed.takeLast().first().toString(), path);
     menuScreenshot(host.window);
 
     host.views->addSample(sample(7));
@@ -242,7 +240,7 @@ void TestViews::logMenuShowsTheFileAndAppends()
     host.views->stopLog();
     QVERIFY(!log->isChecked());
     QCOMPARE(log->text(), QStringLiteral("記録(&L)..."));
-    QVERIFY(changed.takeLast().first().toString().isEmpty());
+    QCOMPARE(host.views->logFile(), QString());
     host.views->addSample(sample(8)); // not logged
     QTRY_VERIFY(host.views->dataLog().writerFinished());
 

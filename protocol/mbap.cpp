@@ -34,17 +34,3 @@ QByteArray mbapFrame(quint16 transaction, quint8 unit, QByteArrayView pdu)
     bytes[6] = static_cast<char>(unit);
     return bytes.append(pdu);
 }
-
-QByteArray replyFrame(QByteArrayView request, QByteArrayView pdu)
-{
-    return mbapFrame(qFromBigEndian<quint16>(request.data()), static_cast<quint8>(request[6]), pdu);
-}
-
-QByteArray exceptionFrame(QByteArrayView request, quint8 exceptionCode)
-{
-    if (request.size() <= HeaderLength)
-        return {};
-    const char pdu[] = {static_cast<char>(static_cast<quint8>(request[HeaderLength]) | 0x80),
-                        static_cast<char>(exceptionCode)};
-    return replyFrame(request, QByteArrayView(pdu, 2));
-}

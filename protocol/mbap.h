@@ -12,7 +12,6 @@
 namespace Mbap {
 constexpr int HeaderLength = 7; // transaction, protocol, length, unit
 constexpr int MaxPduLength = 253;
-constexpr int MaxAduLength = HeaderLength + MaxPduLength;
 // What the length field may say: the unit id and a PDU of 1 to MaxPduLength bytes.
 constexpr int MinLengthField = 2;
 constexpr int MaxLengthField = MaxPduLength + 1;
@@ -42,11 +41,3 @@ int mbapFrameLength(QByteArrayView header);
 
 // A frame with the transaction id and unit id given around the PDU.
 QByteArray mbapFrame(quint16 transaction, quint8 unit, QByteArrayView pdu);
-
-// The reply frame to request that carries pdu: the request's transaction and unit id, and the
-// length that fits.
-QByteArray replyFrame(QByteArrayView request, QByteArrayView pdu);
-
-// An exception reply frame to the request frame's function; empty for a request shorter than
-// an MBAP header and a function.
-QByteArray exceptionFrame(QByteArrayView request, quint8 exceptionCode);

@@ -2,6 +2,8 @@
 // Read Device Identification framing on both sides, and how it copes with malformed bytes.
 
 #include "deviceid.h"
+#include "modbusframes.h"
+#include "replyframes.h"
 
 #include <QTest>
 #include <random>
@@ -173,7 +175,7 @@ void tst_DeviceId::longObjectsSpreadOverReplies()
     for (bool more = true; more; ++requests) {
         const QByteArray reply =
             answerDeviceIdRequest(deviceIdRequest(9, 0xFF, DeviceId::BasicStream, next), objects);
-        QVERIFY(reply.size() <= Mbap::MaxAduLength);
+        QVERIFY(reply.size() <= MaxAduLength);
         QCOMPARE(mbapFrameLength(reply), reply.size());
         const DeviceIdReply parsed =
             parseDeviceIdResponse(reply.sliced(Mbap::HeaderLength), DeviceId::BasicStream);

@@ -5,18 +5,18 @@
 // holds the whole state of the unit, so that one read fetches everything. docs/protocol.md
 // describes the same map for other Modbus masters and servers.
 
-#include "zd6152.h"
+#include "unitchannels.h"
 
 #include <array>
 #include <optional>
 #include <QtGlobal>
 
 namespace RegisterMap {
-constexpr int AinChannels = ZD6152::AinChannels;
-constexpr int DiChannels = ZD6152::DiChannels;
-constexpr int DoChannels = ZD6152::DoChannels;
-constexpr int AoutChannels = ZD6152::AoutChannels;
-constexpr int PwmChannels = ZD6152::PwmChannels;
+constexpr int AinChannels = UnitChannels::Ain;
+constexpr int DiChannels = UnitChannels::Di;
+constexpr int DoChannels = UnitChannels::Do;
+constexpr int AoutChannels = UnitChannels::Aout;
+constexpr int PwmChannels = UnitChannels::Pwm;
 
 // Input registers (function 0x04), protocol addresses from 0.
 constexpr int StatusFirst = 0;

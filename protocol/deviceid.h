@@ -32,8 +32,6 @@ using DeviceIdObjects = std::array<QByteArray, DeviceId::ObjectCount>;
 
 // The request's data after the function code: MEI type, read code, first object id.
 QByteArray deviceIdRequestData(quint8 readCode, quint8 objectId);
-// The whole request frame, MBAP header included.
-QByteArray deviceIdRequest(quint16 transactionId, quint8 unitId, quint8 readCode, quint8 objectId);
 
 struct DeviceIdReply
 {
@@ -53,8 +51,3 @@ struct DeviceIdReply
 
 // Reads the PDU (function code and data) of one reply to a request with readCode.
 DeviceIdReply parseDeviceIdResponse(QByteArrayView pdu, quint8 readCode);
-
-// The server's side: the whole reply frame (objects or exception) to one request frame whose
-// function is 0x2B. A stream request packs objects from the one asked for while they fit and
-// sets "more follows" for the rest; objects longer than MaxObjectLength are cut to it.
-QByteArray answerDeviceIdRequest(QByteArrayView request, const DeviceIdObjects &objects);
