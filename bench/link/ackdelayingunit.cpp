@@ -3,6 +3,7 @@
 
 #include "deviceid.h"
 #include "mbap.h"
+#include "replyframes.h"
 #include "statusimage.h"
 
 #include <arpa/inet.h>
