@@ -2,7 +2,7 @@
 #include "trendchartview.h"
 
 #include "trendlines.h"
-#include "trendplotitem.h"
+#include "trendplot.h"
 #include "trendscale.h"
 
 #include <QCategoryAxis>
@@ -55,18 +55,18 @@ TrendChartView::TrendChartView(const QString &title, const QStringList &laneName
     }
     leftAxis->setLabelsFont(font());
     chart->addAxis(leftAxis, Qt::AlignLeft);
-    // The plot item draws the axis line, tick marks and grid, in the axis's own pens.
+    // The plot draws the axis line, tick marks and grid, in the axis's own pens.
     leftAxis->setLineVisible(false);
     leftAxis->setGridLineVisible(false);
     // Qt Charts lays an axis out again after a range change only when a series is attached to
-    // it; this empty series is that series. The lines themselves are the plot item's.
+    // it; this empty series is that series. The lines themselves are the plot's.
     auto *anchor = new QLineSeries;
     chart->addSeries(anchor);
     anchor->attachAxis(leftAxis);
 
     setFocusPolicy(Qt::ClickFocus);
     setMinimumHeight(laneNames.isEmpty() ? 120 : 60 + 22 * int(laneNames.size()));
-    plot_ = new TrendPlotItem(chart, *leftAxis);
+    plot_ = new TrendPlot(this, *leftAxis);
     connect(chart, &QChart::plotAreaChanged, this, [this] { plot_->plotAreaChanged(); });
 }
 

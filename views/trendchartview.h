@@ -3,11 +3,11 @@
 
 // One chart of the trend view: a wall-clock time axis and, on the left, either a value axis
 // that fits the shown values or, for on/off channels, a lane axis where each channel steps
-// between off and on in a lane of its own. Qt Charts draws the frame, the title and the axis on
-// the left with its grid; the lines and the time axis are drawn by a plot item over the plot
-// area (trendplotitem.h), because a failed refresh must break a line, which a chart series cannot
-// show, because a full day is thinned to about one sample group per pixel first, and because the
-// chart's own time axis costs more to move than everything else together.
+// between off and on in a lane of its own. Qt Charts draws the frame, the title and the labels
+// on the left; the lines, the grid and the time axis are drawn by a widget over the plot area
+// (trendplot.h), because a failed refresh must break a line, which a chart series cannot show,
+// because a full day is thinned to about one sample group per pixel first, and because Qt
+// Charts costs more to move its time axis than everything else together.
 //
 // The mouse wheel asks to zoom around the pointer and a drag with the left button asks to pan;
 // the window that owns the chart decides.
@@ -24,7 +24,7 @@
 
 class QCategoryAxis;
 class QValueAxis;
-class TrendPlotItem;
+class TrendPlot;
 
 struct TrendSeries
 {
@@ -74,6 +74,6 @@ private:
     QValueAxis *valueAxis_ = nullptr;
     AxisRange shownRange_; // the value axis's range, as last set
     QCategoryAxis *laneAxis_ = nullptr;
-    TrendPlotItem *plot_;
+    TrendPlot *plot_;
     std::optional<double> dragX_;
 };
