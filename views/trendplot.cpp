@@ -9,7 +9,10 @@
 #include <QDateTime>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 // A lone sample is a square this wide; lines may run this far beyond the frame at the sides and
@@ -77,7 +80,7 @@ void TrendPlot::plotAreaChanged()
     setGeometry(QRect(QPoint(topLeft.x() - markerSize, topLeft.y()),
                       QPoint(chartEnd.x() - cornerRoom, chartEnd.y() - cornerRoom)));
     area_ = QRect(markerSize, 0, int(plot.width()), int(plot.height()));
-    drawn_ = false;
+    drawn_ = drawnValid_ = false;
     update();
 }
 
@@ -111,48 +114,183 @@ double TrendPlot::xOf(double msecs) const
 
 double TrendPlot::yOf(double value) const
 {
-    const double span = scale_.max > scale_.min ? scale_.max - scale_.min : 1.0;
-    return area_.top() + (scale_.max - value) * (area_.height() / span);
+    return area_.top() + (scale_.max - value) * yScale_;
+}
+
+int TrendPlot::columnOf(double msecs) const
+{
+    return int(std::clamp(std::floor(xOf(msecs)), -1.0, double(width())));
 }
 
 void TrendPlot::drawLines()
 {
-    if (image_.size() != size())
-        image_ = QImage(size(), QImage::Format_RGB32);
-    image_.fill(background_);
+    yScale_ = area_.height() / (scale_.max > scale_.min ? scale_.max - scale_.min : 1.0);
+    const qint64 shift = grid_.first - drawnGrid_.first;
+    const bool sameColors =
+        std::equal(lines_.cbegin(), lines_.cend(), drawnLines_.cbegin(), drawnLines_.cend(),
+                   [](const PlotLines &a, const PlotLines &b) { return a.color == b.color; });
+    // Following the newest sample moves the grid by whole columns: what was drawn moves along
+    // with it, pixel for pixel.
+    if (drawnValid_ && image_.size() == size() && scale_ == drawnScale_ &&
+        grid_.columnMs == drawnGrid_.columnMs && grid_.count == drawnGrid_.count && shift >= 0 &&
+        shift < width() / 2 && sameColors) {
+        if (shift > 0) {
+            const qsizetype kept = (width() - shift) * qsizetype(sizeof(QRgb));
+            for (int row = 0; row < image_.height(); ++row) {
+                uchar *line = image_.scanLine(row);
+                std::memmove(line, line + shift * qsizetype(sizeof(QRgb)), std::size_t(kept));
+            }
+        }
+        const std::vector<char> changed = changedColumns();
+        for (int first = 0; first < width();) {
+            if (!changed[std::size_t(first)]) {
+                ++first;
+                continue;
+            }
+            int last = first;
+            while (last + 1 < width() && changed[std::size_t(last + 1)])
+                ++last;
+            drawColumns(first, last);
+            first = last + 1;
+        }
+    } else {
+        if (image_.size() != size())
+            image_ = QImage(size(), QImage::Format_RGB32);
+        drawColumns(0, width() - 1);
+    }
+    drawnGrid_ = grid_;
+    drawnScale_ = scale_;
+    drawnLines_ = lines_;
+    drawnValid_ = drawn_ = true;
+}
+
+namespace {
+// A line's points in order, each marked where a line starts or ends with it (a lone sample, a
+// square, does both).
+struct LinePoint
+{
+    QPointF point;
+    bool starts, ends;
+
+    bool operator==(const LinePoint &) const = default;
+};
+
+std::vector<LinePoint> linePoints(const QList<QPolygonF> &lines)
+{
+    std::vector<LinePoint> points;
+    for (const QPolygonF &line : lines)
+        for (qsizetype i = 0; i < line.size(); ++i)
+            points.push_back({line[i], i == 0, i == line.size() - 1});
+    return points;
+}
+} // namespace
+
+std::vector<char> TrendPlot::changedColumns() const
+{
+    std::vector<char> changed(std::size_t(width()), 0);
+    const auto mark = [&](int first, int last) {
+        first = std::max(first, 0);
+        last = std::min(last, width() - 1);
+        for (int column = first; column <= last; ++column)
+            changed[std::size_t(column)] = 1;
+    };
+    // What moved in from the right, and the margin on the left with the axis.
+    const int shift = int(grid_.first - drawnGrid_.first);
+    if (shift > 0) {
+        mark(width() - shift, width() - 1);
+        mark(0, area_.left());
+    }
+    // A point that is not in both, with the segments on either side of it; a point that starts
+    // a line may be a lone sample's square.
+    const auto markAround = [&](const std::vector<LinePoint> &points, std::size_t i) {
+        const bool starts = points[i].starts, ends = points[i].ends;
+        const int here = columnOf(points[i].point.x());
+        int first = starts ? here : columnOf(points[i - 1].point.x());
+        int last = ends ? here : columnOf(points[i + 1].point.x());
+        if (starts && ends) {
+            first -= markerSize;
+            last += markerSize;
+        }
+        mark(first, last);
+    };
+    for (qsizetype k = 0; k < lines_.size(); ++k) {
+        const std::vector<LinePoint> was = linePoints(drawnLines_[k].lines);
+        const std::vector<LinePoint> is = linePoints(lines_[k].lines);
+        std::size_t i = 0, j = 0;
+        while (i < was.size() || j < is.size()) {
+            if (i < was.size() && j < is.size() && was[i] == is[j]) {
+                ++i;
+                ++j;
+            } else if (j == is.size() || (i < was.size() && was[i].point.x() < is[j].point.x())) {
+                markAround(was, i++);
+            } else if (i == was.size() || is[j].point.x() < was[i].point.x()) {
+                markAround(is, j++);
+            } else {
+                markAround(was, i++);
+                markAround(is, j++);
+            }
+        }
+    }
+    return changed;
+}
+
+void TrendPlot::drawColumns(int first, int last)
+{
+    for (int row = 0; row < image_.height(); ++row) {
+        auto *line = reinterpret_cast<QRgb *>(image_.scanLine(row));
+        std::fill(line + first, line + last + 1, background_);
+    }
+    const QRect columns(first, 0, last - first + 1, image_.height());
+    const auto draw = [&](QPointF from, QPointF to, QRgb color) {
+        const std::array<QPointF, 2> points{from, to};
+        rasterizeLine(image_, points, color, columns);
+    };
     // The plot area's pixels run from area_.left() to area_.right() across and from 0 to
     // area_.bottom() down; the axes lie along its left edge and just below it.
     const double left = area_.left() + 0.5, right = area_.left() + grid_.count - 0.5;
     const double top = 0.5, bottom = area_.bottom() + 1.5;
     for (const double level : scale_.levels) {
         const double y = std::floor(yOf(level)) + 0.5;
-        rasterizeLine(image_, QPolygonF({{left, y}, {right, y}}), gridColor_);
-        rasterizeLine(image_, QPolygonF({{left - markerSize, y}, {left - 1, y}}), axisColor_);
+        draw({left, y}, {right, y}, gridColor_);
+        draw({left - markerSize, y}, {left - 1, y}, axisColor_);
     }
     for (const auto &[tick, label] : labels_) {
         const double column = std::floor(grid_.position(double(tick)));
         if (column < 0 || column >= grid_.count)
             continue;
         const double x = area_.left() + column + 0.5;
-        rasterizeLine(image_, QPolygonF({{x, top}, {x, bottom - 1}}), gridColor_);
-        rasterizeLine(image_, QPolygonF({{x, bottom}, {x, bottom + markerSize - 1}}), axisColor_);
+        draw({x, top}, {x, bottom - 1}, gridColor_);
+        draw({x, bottom}, {x, bottom + markerSize - 1}, axisColor_);
     }
-    rasterizeLine(image_, QPolygonF({{left, top}, {left, bottom}}), axisColor_);
-    rasterizeLine(image_, QPolygonF({{left, bottom}, {right, bottom}}), axisColor_);
+    draw({left, top}, {left, bottom}, axisColor_);
+    draw({left, bottom}, {right, bottom}, axisColor_);
 
+    // The lines as far as the margins around the plot area, and in these columns only: the
+    // points from the one before them to the one after.
+    const QRect clip =
+        columns & QRect(0, 0, area_.right() + 1 + markerSize, area_.bottom() + 1 + markerSize);
     QPolygonF mapped;
     for (const PlotLines &set : std::as_const(lines_)) {
         for (const QPolygonF &line : set.lines) {
-            mapped.resize(line.size());
-            for (qsizetype i = 0; i < line.size(); ++i)
-                mapped[i] = QPointF(xOf(line[i].x()), yOf(line[i].y()));
-            if (mapped.size() == 1)
-                rasterizeMarker(image_, mapped.first(), markerSize, set.color.rgb());
-            else
-                rasterizeLine(image_, mapped, set.color.rgb());
+            const auto before = [this](const QPointF &point, int column) {
+                return columnOf(point.x()) < column;
+            };
+            const auto begin = std::lower_bound(line.cbegin(), line.cend(), first, before);
+            const auto end = std::lower_bound(begin, line.cend(), last + 1, before);
+            const qsizetype from = std::max<qsizetype>(begin - line.cbegin() - 1, 0);
+            const qsizetype to = std::min<qsizetype>(end - line.cbegin() + 1, line.size());
+            if (line.size() == 1) {
+                rasterizeMarker(image_, QPointF(xOf(line[0].x()), yOf(line[0].y())), markerSize,
+                                set.color.rgb(), clip);
+                continue;
+            }
+            mapped.resize(to - from);
+            for (qsizetype i = from; i < to; ++i)
+                mapped[i - from] = QPointF(xOf(line[i].x()), yOf(line[i].y()));
+            rasterizeLine(image_, {mapped.constData(), std::size_t(mapped.size())}, set.color.rgb(),
+                          clip);
         }
     }
-    drawn_ = true;
 }
 
 void TrendPlot::paintEvent(QPaintEvent *)

@@ -63,7 +63,13 @@ private:
     // Where a time and a value fall in image_.
     double xOf(double msecs) const;
     double yOf(double value) const;
+    int columnOf(double msecs) const;
+    // Brings image_ up to lines_: moves what it shows along with the grid and draws again only
+    // the columns where the lines differ from those it shows, or everything.
     void drawLines();
+    // The columns of image_ where lines_ and drawnLines_ differ, after image_ moved along.
+    std::vector<char> changedColumns() const;
+    void drawColumns(int first, int last);
 
     QChartView *view_;
     QChart *chart_;
@@ -73,9 +79,15 @@ private:
     QRect area_; // the plot area, in this widget
     TrendGrid grid_;
     PlotScale scale_;
+    double yScale_ = 1; // pixels per axis unit
     QList<PlotLines> lines_;
     QImage image_;       // everything but the labels
     bool drawn_ = false; // image_ shows lines_
+    // What image_ shows.
+    TrendGrid drawnGrid_;
+    PlotScale drawnScale_;
+    QList<PlotLines> drawnLines_;
+    bool drawnValid_ = false;
     QString timeFormat_;
     std::map<qint64, QStaticText> labels_; // by tick time
 };

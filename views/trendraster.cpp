@@ -28,41 +28,41 @@ void towards(int &low, int &high, int row)
 class Pixels
 {
 public:
-    Pixels(QImage &image, QRgb color)
-        : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()),
-          height_(image.height()), color_(qPremultiply(color))
+    Pixels(QImage &image, QRgb color, const QRect &clip)
+        : bits_(image.bits()), stride_(image.bytesPerLine()), clip_(clip & image.rect()),
+          color_(qPremultiply(color))
     {
     }
 
     void fillColumn(int column, int low, int high) const
     {
-        if (column < 0 || column >= width_)
+        if (column < clip_.left() || column > clip_.right())
             return;
-        low = std::max(low, 0);
-        high = std::min(high, height_ - 1);
+        low = std::max(low, clip_.top());
+        high = std::min(high, clip_.bottom());
         for (int row = low; row <= high; ++row)
             reinterpret_cast<QRgb *>(bits_ + qsizetype(row) * stride_)[column] = color_;
     }
 
-    int width() const { return width_; }
+    const QRect &clip() const { return clip_; }
 
 private:
     uchar *bits_;
     qsizetype stride_;
-    int width_, height_;
+    QRect clip_;
     QRgb color_;
 };
 } // namespace
 
-void rasterizeLine(QImage &image, const QPolygonF &points, QRgb color)
+void rasterizeLine(QImage &image, std::span<const QPointF> points, QRgb color, const QRect &clip)
 {
-    if (points.isEmpty())
+    if (points.empty())
         return;
-    const Pixels pixels(image, color);
-    QPointF previous = points.first();
+    const Pixels pixels(image, color, clip);
+    QPointF previous = points.front();
     int column = pixelOf(previous.x());
     int low = pixelOf(previous.y()), high = low;
-    for (qsizetype i = 1; i < points.size(); ++i) {
+    for (std::size_t i = 1; i < points.size(); ++i) {
         const QPointF point = points[i];
         const int next = pixelOf(point.x());
         if (next != column) {
@@ -72,9 +72,9 @@ void rasterizeLine(QImage &image, const QPolygonF &points, QRgb color)
             };
             towards(low, high, pixelOf(yAt(column + 1)));
             pixels.fillColumn(column, low, high);
-            // The columns the segment only passes through, as far as the image reaches.
-            const int end = std::min(next, pixels.width());
-            for (int c = std::max(column + 1, 0); c < end; ++c) {
+            // The columns the segment only passes through, as far as the clip reaches.
+            const int end = std::min(next, pixels.clip().right() + 1);
+            for (int c = std::max(column + 1, pixels.clip().left()); c < end; ++c) {
                 low = high = pixelOf(yAt(c));
                 towards(low, high, pixelOf(yAt(c + 1)));
                 pixels.fillColumn(c, low, high);
@@ -90,9 +90,9 @@ void rasterizeLine(QImage &image, const QPolygonF &points, QRgb color)
     pixels.fillColumn(column, low, high);
 }
 
-void rasterizeMarker(QImage &image, QPointF centre, int side, QRgb color)
+void rasterizeMarker(QImage &image, QPointF centre, int side, QRgb color, const QRect &clip)
 {
-    const Pixels pixels(image, color);
+    const Pixels pixels(image, color, clip);
     const int left = pixelOf(centre.x() - side / 2.0);
     const int top = pixelOf(centre.y() - side / 2.0);
     for (int column = left; column < left + side; ++column)

@@ -11,12 +11,17 @@
 // stroker costs about 40 ns a segment, several milliseconds for a full day of lines.
 
 #include <QImage>
-#include <QPolygonF>
+#include <QPointF>
+#include <QRect>
+#include <span>
 
 // Draws the polyline through points, in the image's pixel coordinates (pixel (i, j) covers x
-// from i to i + 1 and y from j to j + 1) with x never decreasing, into image, which is
-// Format_ARGB32_Premultiplied. Whatever falls outside the image is left out.
-void rasterizeLine(QImage &image, const QPolygonF &points, QRgb color);
+// from i to i + 1 and y from j to j + 1) with x never decreasing, into image, which is 32 bits a
+// pixel (RGB32 or premultiplied ARGB32). Only the pixels inside clip are drawn. The pixels of a
+// column depend only on the points in it and the segments that enter and leave it, so drawing
+// again only some columns, with the points from one before them to one after, gives the pixels
+// a drawing of the whole line gives there.
+void rasterizeLine(QImage &image, std::span<const QPointF> points, QRgb color, const QRect &clip);
 
-// A square of side pixels centred on centre.
-void rasterizeMarker(QImage &image, QPointF centre, int side, QRgb color);
+// A square of side pixels centred on centre, inside clip.
+void rasterizeMarker(QImage &image, QPointF centre, int side, QRgb color, const QRect &clip);

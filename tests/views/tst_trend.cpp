@@ -315,9 +315,10 @@ QImage drawn(const QList<QPolygonF> &lines, const TrendGrid &grid, bool steps)
         for (QPointF &point : mapped)
             point = QPointF(4 + grid.position(point.x()), 4 + (1000 - point.y()) * 0.05);
         if (mapped.size() == 1)
-            rasterizeMarker(image, mapped.first(), 4, 0xff000000);
+            rasterizeMarker(image, mapped.first(), 4, 0xff000000, image.rect());
         else
-            rasterizeLine(image, mapped, 0xff000000);
+            rasterizeLine(image, {mapped.constData(), std::size_t(mapped.size())}, 0xff000000,
+                          image.rect());
     }
     return image;
 }
@@ -415,7 +416,8 @@ void TestTrend::linesArePixelRuns()
     QFETCH(QList<QPoint>, lit);
     QImage image(5, 5, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    rasterizeLine(image, points, 0xff000000);
+    rasterizeLine(image, {points.constData(), std::size_t(points.size())}, 0xff000000,
+                  image.rect());
     QList<QPoint> found;
     for (int x = 0; x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
