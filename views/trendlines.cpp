@@ -142,50 +142,51 @@ std::optional<TrendColumns::Piece> TrendColumns::lonePiece(const TrendBuffer &bu
     return lone.front();
 }
 
-void TrendColumns::appendPiece(std::vector<QList<QPolygonF>> &lines, std::vector<QPolygonF> &open,
-                               const Piece &piece) const
+void TrendColumns::appendPoints(std::vector<QPointF> &line, const Piece &piece, std::size_t channel)
 {
-    if (!piece.joined)
-        for (std::size_t k = 0; k < open.size(); ++k)
-            if (!open[k].isEmpty())
-                lines[k].append(std::exchange(open[k], {}));
-    for (std::size_t k = 0; k < open.size(); ++k) {
-        const Extremes &kept = piece.channels[k];
-        QPolygonF &line = open[k];
-        // First and last bound the piece; the lowest and highest lie between them, in their
-        // own order; a sample that is more than one of these is drawn once.
-        line.append(QPointF(double(piece.firstMsecs), kept.firstValue));
-        std::pair<qint64, QPointF> low{kept.minNumber, QPointF(double(kept.minMsecs), kept.min)};
-        std::pair<qint64, QPointF> high{kept.maxNumber, QPointF(double(kept.maxMsecs), kept.max)};
-        if (high.first < low.first)
-            std::swap(low, high);
-        const auto inside = [&piece](qint64 number) {
-            return number != piece.firstNumber && number != piece.lastNumber;
-        };
-        if (inside(low.first))
-            line.append(low.second);
-        if (inside(high.first) && high.first != low.first)
-            line.append(high.second);
-        if (piece.lastNumber != piece.firstNumber)
-            line.append(QPointF(double(piece.lastMsecs), kept.lastValue));
-    }
+    const Extremes &kept = piece.channels[channel];
+    // First and last bound the piece; the lowest and highest lie between them, in their own
+    // order; a sample that is more than one of these is drawn once.
+    line.emplace_back(double(piece.firstMsecs), kept.firstValue);
+    std::pair<qint64, QPointF> low{kept.minNumber, QPointF(double(kept.minMsecs), kept.min)};
+    std::pair<qint64, QPointF> high{kept.maxNumber, QPointF(double(kept.maxMsecs), kept.max)};
+    if (high.first < low.first)
+        std::swap(low, high);
+    const auto inside = [&piece](qint64 number) {
+        return number != piece.firstNumber && number != piece.lastNumber;
+    };
+    if (inside(low.first))
+        line.push_back(low.second);
+    if (inside(high.first) && high.first != low.first)
+        line.push_back(high.second);
+    if (piece.lastNumber != piece.firstNumber)
+        line.emplace_back(double(piece.lastMsecs), kept.lastValue);
 }
 
 std::vector<QList<QPolygonF>> TrendColumns::lines() const
 {
     std::vector<QList<QPolygonF>> lines(channels_.size());
-    std::vector<QPolygonF> open(channels_.size());
-    for (QPolygonF &line : open)
-        line.reserve(qsizetype(4 * pieces_.size() + 2));
-    if (before_)
-        appendPiece(lines, open, *before_);
-    for (const Piece &piece : pieces_)
-        appendPiece(lines, open, piece);
-    if (after_)
-        appendPiece(lines, open, *after_);
-    for (std::size_t k = 0; k < open.size(); ++k)
-        if (!open[k].isEmpty())
-            lines[k].append(std::move(open[k]));
+    std::vector<QPointF> open;
+    open.reserve(4 * pieces_.size() + 2);
+    for (std::size_t k = 0; k < channels_.size(); ++k) {
+        const auto close = [&] {
+            if (!open.empty())
+                lines[k].append(QPolygonF(open.cbegin(), open.cend()));
+            open.clear();
+        };
+        const auto take = [&](const Piece &piece) {
+            if (!piece.joined)
+                close();
+            appendPoints(open, piece, k);
+        };
+        if (before_)
+            take(*before_);
+        for (const Piece &piece : pieces_)
+            take(piece);
+        if (after_)
+            take(*after_);
+        close();
+    }
     return lines;
 }
 
@@ -199,12 +200,12 @@ std::vector<QList<QPolygonF>> trendLines(const TrendBuffer &buffer,
 
 QPolygonF toSteps(const QPolygonF &line)
 {
-    QPolygonF steps;
-    steps.reserve(line.size() * 2);
+    QPolygonF steps(line.isEmpty() ? 0 : 2 * line.size() - 1);
+    QPointF *step = steps.data();
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (i > 0)
-            steps.append(QPointF(line[i].x(), line[i - 1].y()));
-        steps.append(line[i]);
+            *step++ = QPointF(line[i].x(), line[i - 1].y());
+        *step++ = line[i];
     }
     return steps;
 }

@@ -90,8 +90,8 @@ private:
     void take(std::deque<Piece> &pieces, const TrendEntry &entry, qint64 number,
               qint64 column) const;
     std::optional<Piece> lonePiece(const TrendBuffer &buffer, qsizetype index) const;
-    void appendPiece(std::vector<QList<QPolygonF>> &lines, std::vector<QPolygonF> &open,
-                     const Piece &piece) const;
+    // The kept samples of a piece in one channel, in time order.
+    static void appendPoints(std::vector<QPointF> &line, const Piece &piece, std::size_t channel);
 
     std::vector<int> channels_;
     TrendGrid grid_;

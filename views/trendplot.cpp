@@ -165,24 +165,48 @@ void TrendPlot::drawLines()
 }
 
 namespace {
-// A line's points in order, each marked where a line starts or ends with it (a lone sample, a
-// square, does both).
-struct LinePoint
+// Walks the points of a chart's lines in order.
+class LineWalk
 {
-    QPointF point;
-    bool starts, ends;
+public:
+    explicit LineWalk(const QList<QPolygonF> &lines) : lines_(lines) { skipEmpty(); }
 
-    bool operator==(const LinePoint &) const = default;
+    bool done() const { return line_ == lines_.size(); }
+    const QPointF &point() const { return lines_[line_][index_]; }
+    // A line starts or ends here (a lone sample, a square, does both).
+    bool starts() const { return index_ == 0; }
+    bool ends() const { return index_ + 1 == lines_[line_].size(); }
+    const QPointF &previous() const { return lines_[line_][index_ - 1]; }
+    const QPointF &next() const { return lines_[line_][index_ + 1]; }
+
+    void advance()
+    {
+        if (++index_ == lines_[line_].size()) {
+            ++line_;
+            index_ = 0;
+            skipEmpty();
+        }
+    }
+
+    // The same point, starting and ending the same way; exactly, as both come from the same
+    // numbers.
+    bool sameAs(const LineWalk &other) const
+    {
+        const QPointF &a = point(), &b = other.point();
+        return a.x() == b.x() && a.y() == b.y() && starts() == other.starts() &&
+               ends() == other.ends();
+    }
+
+private:
+    void skipEmpty()
+    {
+        while (line_ < lines_.size() && lines_[line_].isEmpty())
+            ++line_;
+    }
+
+    const QList<QPolygonF> &lines_;
+    qsizetype line_ = 0, index_ = 0;
 };
-
-std::vector<LinePoint> linePoints(const QList<QPolygonF> &lines)
-{
-    std::vector<LinePoint> points;
-    for (const QPolygonF &line : lines)
-        for (qsizetype i = 0; i < line.size(); ++i)
-            points.push_back({line[i], i == 0, i == line.size() - 1});
-    return points;
-}
 } // namespace
 
 std::vector<char> TrendPlot::changedColumns() const
@@ -200,34 +224,34 @@ std::vector<char> TrendPlot::changedColumns() const
         mark(width() - shift, width() - 1);
         mark(0, area_.left());
     }
-    // A point that is not in both, with the segments on either side of it; a point that starts
-    // a line may be a lone sample's square.
-    const auto markAround = [&](const std::vector<LinePoint> &points, std::size_t i) {
-        const bool starts = points[i].starts, ends = points[i].ends;
-        const int here = columnOf(points[i].point.x());
-        int first = starts ? here : columnOf(points[i - 1].point.x());
-        int last = ends ? here : columnOf(points[i + 1].point.x());
-        if (starts && ends) {
+    // A point that is not in both, with the segments on either side of it, or its square.
+    const auto markAround = [&](const LineWalk &at) {
+        const int here = columnOf(at.point().x());
+        int first = at.starts() ? here : columnOf(at.previous().x());
+        int last = at.ends() ? here : columnOf(at.next().x());
+        if (at.starts() && at.ends()) {
             first -= markerSize;
             last += markerSize;
         }
         mark(first, last);
     };
     for (qsizetype k = 0; k < lines_.size(); ++k) {
-        const std::vector<LinePoint> was = linePoints(drawnLines_[k].lines);
-        const std::vector<LinePoint> is = linePoints(lines_[k].lines);
-        std::size_t i = 0, j = 0;
-        while (i < was.size() || j < is.size()) {
-            if (i < was.size() && j < is.size() && was[i] == is[j]) {
-                ++i;
-                ++j;
-            } else if (j == is.size() || (i < was.size() && was[i].point.x() < is[j].point.x())) {
-                markAround(was, i++);
-            } else if (i == was.size() || is[j].point.x() < was[i].point.x()) {
-                markAround(is, j++);
+        LineWalk was(drawnLines_[k].lines), is(lines_[k].lines);
+        while (!was.done() || !is.done()) {
+            if (!was.done() && !is.done() && was.sameAs(is)) {
+                was.advance();
+                is.advance();
+            } else if (is.done() || (!was.done() && was.point().x() < is.point().x())) {
+                markAround(was);
+                was.advance();
+            } else if (was.done() || is.point().x() < was.point().x()) {
+                markAround(is);
+                is.advance();
             } else {
-                markAround(was, i++);
-                markAround(is, j++);
+                markAround(was);
+                markAround(is);
+                was.advance();
+                is.advance();
             }
         }
     }
