@@ -50,6 +50,7 @@ void TrendBuffer::clear()
 
 void TrendBuffer::push(const TrendEntry &entry)
 {
+    ++added_;
     if (size() < capacity_) {
         // Reserved once, so the ring never holds more than its capacity in memory.
         if (entries_.empty())

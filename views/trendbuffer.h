@@ -5,7 +5,9 @@
 // is kept as a gap entry, so the plot breaks its lines there; a run of failed refreshes is one
 // gap. A sample is joined to the one before it only where no sample can be missing between
 // them: while polling, and no further apart than 1.5 polling periods. Once full, each new entry
-// replaces the oldest one, so memory stays at the capacity.
+// replaces the oldest one, so memory stays at the capacity. Entries are also numbered in the
+// order they came, from 0 for the first one ever added, so that whoever keeps something worked
+// out from them can tell which of them are new and which are gone.
 
 #include "channelsample.h"
 
@@ -42,6 +44,10 @@ public:
     // order they came; the search assumes their times do not go backwards.
     qsizetype lowerBound(qint64 msecs) const;
 
+    // The number of entry 0 (the oldest kept), and the number the next entry will get.
+    qint64 firstNumber() const { return added_ - size(); }
+    qint64 nextNumber() const { return added_; }
+
     void clear();
 
 private:
@@ -50,4 +56,5 @@ private:
     qsizetype capacity_;
     std::vector<TrendEntry> entries_;
     qsizetype oldest_ = 0; // index of the oldest entry once the ring is full
+    qint64 added_ = 0;     // entries ever added
 };

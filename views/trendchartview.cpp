@@ -2,11 +2,10 @@
 #include "trendchartview.h"
 
 #include "trendlines.h"
-#include "trendplotitem.h"
+#include "trendplot.h"
 #include "trendscale.h"
 
 #include <QCategoryAxis>
-#include <QDateTimeAxis>
 #include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -39,12 +38,6 @@ TrendChartView::TrendChartView(const QString &title, const QStringList &laneName
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 0, 4, 0));
 
-    timeAxis_ = new QDateTimeAxis;
-    timeAxis_->setTickCount(7);
-    timeAxis_->setFormat(timeFormat(TrendSpan::initial));
-    timeAxis_->setLabelsFont(font());
-    chart->addAxis(timeAxis_, Qt::AlignBottom);
-
     QAbstractAxis *leftAxis;
     if (laneNames.isEmpty()) {
         valueAxis_ = new QValueAxis;
@@ -62,16 +55,18 @@ TrendChartView::TrendChartView(const QString &title, const QStringList &laneName
     }
     leftAxis->setLabelsFont(font());
     chart->addAxis(leftAxis, Qt::AlignLeft);
+    // The plot draws the axis line, tick marks and grid, in the axis's own pens.
+    leftAxis->setLineVisible(false);
+    leftAxis->setGridLineVisible(false);
     // Qt Charts lays an axis out again after a range change only when a series is attached to
-    // it; this empty series is that series. The lines themselves are the plot item's.
+    // it; this empty series is that series. The lines themselves are the plot's.
     auto *anchor = new QLineSeries;
     chart->addSeries(anchor);
-    anchor->attachAxis(timeAxis_);
     anchor->attachAxis(leftAxis);
 
     setFocusPolicy(Qt::ClickFocus);
     setMinimumHeight(laneNames.isEmpty() ? 120 : 60 + 22 * int(laneNames.size()));
-    plot_ = new TrendPlotItem(chart);
+    plot_ = new TrendPlot(this, *leftAxis);
     connect(chart, &QChart::plotAreaChanged, this, [this] { plot_->plotAreaChanged(); });
 }
 
@@ -89,11 +84,8 @@ void TrendChartView::setSeriesVisible(int channel, bool visible)
 
 void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
 {
-    timeAxis_->setFormat(timeFormat(span.width()));
-    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(span.from),
-                        QDateTime::fromMSecsSinceEpoch(span.to));
-    const int columns = std::max(1, int(chart()->plotArea().width()));
-
+    const TrendGrid grid =
+        TrendGrid::spanning(span.from, span.to, std::max(1, int(chart()->plotArea().width())));
     std::vector<int> channels;
     std::vector<const TrendSeries *> shown;
     for (const TrendSeries &series : series_)
@@ -101,7 +93,10 @@ void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
             channels.push_back(series.channel);
             shown.push_back(&series);
         }
-    std::vector<QList<QPolygonF>> lines = trendLines(buffer, channels, span.from, span.to, columns);
+    if (channels != columns_.channels())
+        columns_ = TrendColumns(channels);
+    columns_.update(buffer, grid);
+    std::vector<QList<QPolygonF>> lines = columns_.lines();
 
     QList<PlotLines> sets;
     double low = std::numeric_limits<double>::max();
@@ -117,36 +112,34 @@ void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
         } else {
             for (const QPolygonF &line : std::as_const(lines[k]))
                 for (const QPointF &point : line) {
-                    // Only what lies in the range sets the scale.
-                    if (point.x() < double(span.from) || point.x() > double(span.to))
+                    // Only what lies in the columns shown sets the scale.
+                    if (point.x() < grid.start() || point.x() >= grid.end())
                         continue;
                     low = std::min(low, point.y());
                     high = std::max(high, point.y());
                 }
         }
-        // One pixel wide: wider pens go through the general stroker, which took 400 ms for a
-        // full day of lines where this takes a few.
-        sets.append({QPen(series.color, 1), std::move(lines[k]), 0, 0});
+        sets.append({series.color, std::move(lines[k])});
     }
 
-    AxisRange range{0, 1, 2};
+    PlotScale scale;
     if (laneAxis_) {
-        range = {laneAxis_->min(), laneAxis_->max(), 2};
+        scale = {laneAxis_->min(), laneAxis_->max(), {}};
+        for (int lane = 0; lane <= int(laneAxis_->count()); ++lane)
+            scale.levels.push_back(lane);
     } else {
-        if (low <= high)
-            range = fittedRange(low, high);
+        const AxisRange range = low <= high ? fittedRange(low, high) : AxisRange{};
         // Each range change lays the axis out again; skip it when nothing moved.
         if (!(range == shownRange_)) {
             shownRange_ = range;
             valueAxis_->setRange(range.min, range.max);
             valueAxis_->setTickCount(range.ticks);
         }
+        scale = {range.min, range.max, {}};
+        for (int tick = 0; tick < range.ticks; ++tick)
+            scale.levels.push_back(range.min + (range.max - range.min) * tick / (range.ticks - 1));
     }
-    for (PlotLines &set : sets) {
-        set.yMin = range.min;
-        set.yMax = range.max;
-    }
-    plot_->setLines(span.from, span.to, sets);
+    plot_->setLines(grid, scale, timeFormat(span.width()), sets);
 }
 
 const std::vector<TrendSeries> &TrendChartView::series() const

@@ -3,15 +3,17 @@
 
 // One chart of the trend view: a wall-clock time axis and, on the left, either a value axis
 // that fits the shown values or, for on/off channels, a lane axis where each channel steps
-// between off and on in a lane of its own. Qt Charts draws the axes, grid and titles; the lines are
-// drawn by a plot item over the plot area, because a failed refresh must break a line, which a
-// chart series cannot show, and because a full day is thinned to about one sample group per pixel
-// first.
+// between off and on in a lane of its own. Qt Charts draws the frame, the title and the labels
+// on the left; the lines, the grid and the time axis are drawn by a widget over the plot area
+// (trendplot.h), because a failed refresh must break a line, which a chart series cannot show,
+// because a full day is thinned to about one sample group per pixel first, and because Qt
+// Charts costs more to move its time axis than everything else together.
 //
 // The mouse wheel asks to zoom around the pointer and a drag with the left button asks to pan;
 // the window that owns the chart decides.
 
 #include "trendbuffer.h"
+#include "trendlines.h"
 #include "trendscale.h"
 #include "trendspan.h"
 
@@ -21,9 +23,8 @@
 #include <vector>
 
 class QCategoryAxis;
-class QDateTimeAxis;
 class QValueAxis;
-class TrendPlotItem;
+class TrendPlot;
 
 struct TrendSeries
 {
@@ -45,7 +46,8 @@ public:
     void addSeries(const TrendSeries &series);
     void setSeriesVisible(int channel, bool visible);
 
-    // Takes the samples in span from the buffer and redraws.
+    // Takes the samples in span from the buffer and redraws: the newest pixel column holds
+    // span.to, and the columns stay aligned to the clock (trendlines.h).
     void redraw(const TrendBuffer &buffer, const TrendSpan &span);
 
     const std::vector<TrendSeries> &series() const;
@@ -68,10 +70,10 @@ private:
     double plotFraction(const QPointF &position) const;
 
     std::vector<TrendSeries> series_;
-    QDateTimeAxis *timeAxis_;
+    TrendColumns columns_{{}}; // of the shown series, kept between redraws
     QValueAxis *valueAxis_ = nullptr;
     AxisRange shownRange_; // the value axis's range, as last set
     QCategoryAxis *laneAxis_ = nullptr;
-    TrendPlotItem *plot_;
+    TrendPlot *plot_;
     std::optional<double> dragX_;
 };

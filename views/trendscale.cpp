@@ -2,6 +2,7 @@
 #include "trendscale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -33,4 +34,26 @@ AxisRange fittedRange(double low, double high, int maxTicks, double margin)
         max = std::ceil(top / step) * step;
     }
     return {min, max, int(std::lround((max - min) / step)) + 1};
+}
+
+std::vector<qint64> timeTicks(double from, double to, qint64 offsetMs, int maxTicks)
+{
+    constexpr qint64 second = 1000, minute = 60 * second, hour = 60 * minute, day = 24 * hour;
+    constexpr std::array<qint64, 19> steps{
+        second,     2 * second, 5 * second,  10 * second, 15 * second, 30 * second, minute,
+        2 * minute, 5 * minute, 10 * minute, 15 * minute, 30 * minute, hour,        2 * hour,
+        3 * hour,   6 * hour,   12 * hour,   day,         2 * day};
+    std::vector<qint64> ticks;
+    if (!(to >= from))
+        return ticks;
+    qint64 step = steps.back();
+    for (const qint64 candidate : steps)
+        if (std::floor((to - from) / double(candidate)) + 1 <= maxTicks) {
+            step = candidate;
+            break;
+        }
+    const double local = std::ceil((from + double(offsetMs)) / double(step));
+    for (qint64 tick = qint64(local) * step - offsetMs; double(tick) <= to; tick += step)
+        ticks.push_back(tick);
+    return ticks;
 }

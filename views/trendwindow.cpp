@@ -59,6 +59,25 @@ QString timeText(qint64 msecs)
 {
     return QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
+
+QString rangeText(const TrendSpan &span)
+{
+    return timeText(span.from) + QStringLiteral(" ～ ") + timeText(span.to);
+}
+
+// Room for any range text on one line, with every digit the widest one.
+QSize rangeTextSize(const QFontMetrics &metrics)
+{
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    QString text = rangeText({});
+    for (QChar &c : text)
+        if (c.isDigit())
+            c = widest;
+    return {metrics.horizontalAdvance(text) + 2, metrics.height()};
+}
 } // namespace
 
 TrendWindow::TrendWindow(const TrendBuffer &buffer, SaveFolder &saveFolder, QWidget *parent)
@@ -148,7 +167,9 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, SaveFolder &saveFolder, QWid
     lblRange_ = new QLabel(content);
     lblRange_->setObjectName(QStringLiteral("lblRange"));
     lblRange_->setTextFormat(Qt::PlainText);
-    lblRange_->setWordWrap(true);
+    // A new text with every redraw while following: of one fixed size, the label does not lay
+    // the window out again each time.
+    lblRange_->setFixedSize(rangeTextSize(lblRange_->fontMetrics()));
 
     auto *hint = new QLabel(QStringLiteral("ホイール: 拡大・縮小　ドラッグ: 移動　＋／－: 拡大・縮"
                                            "小　←／→: 移動　End: 最新に追従　Space: 一時停止"),
@@ -243,7 +264,7 @@ void TrendWindow::redrawNow()
     }
     for (TrendChartView *chart : charts_)
         chart->redraw(buffer_, span_);
-    lblRange_->setText(timeText(span_.from) + QStringLiteral(" ～ ") + timeText(span_.to));
+    lblRange_->setText(rangeText(span_));
 }
 
 void TrendWindow::setSpan(const TrendSpan &span)

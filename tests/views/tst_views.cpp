@@ -59,6 +59,7 @@ private slots:
     void trafficGoesToItsCategoryOnlyWhenOn();
     void trendWindowFollowsZoomsAndSaves();
     void trendFitsItsSpanAndColoursAndSavesALegend();
+    void trendDrawnAlongEqualsDrawnAfresh();
     void windowsFitTheScreen();
     void saveDialogsSuggestANameAndRememberTheFolder();
     void trafficWindowCopiesAndSaves();
@@ -429,6 +430,49 @@ void TestViews::trendFitsItsSpanAndColoursAndSavesALegend()
         for (const TrendSeries &series : chart->series())
             QCOMPARE(legend.contains(series.color.rgb() & 0xffffff),
                      series.channel != Channels::ain.first + 1);
+    }
+}
+
+// Following the newest sample, each redraw moves what was drawn along and draws again only what
+// changed: after refreshes, a failed one, a manual one and a jump in the values, the charts show
+// exactly what a window that draws them afresh shows.
+void TestViews::trendDrawnAlongEqualsDrawnAfresh()
+{
+    Host host;
+    feedPlausibleHistory(*host.views, 2 * 3600, 45);
+    host.views->showTrend();
+    TrendWindow *trend = host.views->trendWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(trend));
+    const TrendBuffer &buffer = host.views->trendBuffer();
+    const auto charts = [](QWidget *window) {
+        return window->findChild<QWidget *>(QStringLiteral("charts"))->grab().toImage();
+    };
+    SaveFolder folder;
+    for (const qint64 width : {TrendSpan::initial, 3 * 3600'000LL}) {
+        trend->setSpan({buffer.newest().msecs - width, buffer.newest().msecs});
+        ChannelSample next{QDateTime::fromMSecsSinceEpoch(buffer.newest().msecs),
+                           buffer.newest().values};
+        for (int i = 0; i < 40; ++i) {
+            next.time = next.time.addSecs(1);
+            next.values[Channels::ain.first] += (i % 7 - 3) * 150;
+            next.values[Channels::di.first] = i / 5 % 2;
+            if (i == 30)
+                next.values[Channels::ain.first + 1] += 30'000;
+            host.views->setPollingPeriod(i == 25 ? 0 : 1000);
+            if (i == 12)
+                host.views->addGap(next.time);
+            else
+                host.views->addSample(next);
+            QApplication::processEvents();
+            QApplication::processEvents();
+        }
+        TrendWindow fresh(buffer, folder);
+        fresh.resize(trend->size());
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        fresh.setSpan(trend->span());
+        QCOMPARE(fresh.span().to, trend->span().to);
+        QVERIFY(charts(&fresh) == charts(trend));
     }
 }
 

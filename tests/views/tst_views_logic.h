@@ -3,8 +3,9 @@
 
 #include <QObject>
 
-// The trend's ring buffer, the breaking and thinning of its lines, the value axis's range, the
-// colours and the shown time range.
+// The trend's ring buffer, the breaking and thinning of its lines, the columns kept between
+// redraws, the pixels the lines light, the axes' ranges and ticks, the colours and the shown
+// time range.
 class TestTrend : public QObject
 {
     Q_OBJECT
@@ -17,6 +18,12 @@ private slots:
     void samplesJoinOnlyWhereNoneIsMissing_data();
     void samplesJoinOnlyWhereNoneIsMissing();
     void channelsAreBuiltInOnePass();
+    void keptColumnsEqualAFullRebuild();
+    void thinnedLinesLightTheSamePixels();
+    void linesArePixelRuns_data();
+    void linesArePixelRuns();
+    void timeTicksFallOnRoundTimes_data();
+    void timeTicksFallOnRoundTimes();
     void valueRangeFitsWithAMargin_data();
     void valueRangeFitsWithAMargin();
     void paletteHasNoRepeats();
