@@ -5,6 +5,7 @@
 // this way).
 
 #include "csvrow.h"
+#include "failurenumbers.h"
 #include "fonts.h"
 #include "lognotice.h"
 #include "openedby.h"
@@ -460,7 +461,7 @@ void TestViews::trendDrawnAlongEqualsDrawnAfresh()
                 next.values[Channels::ain.first + 1] += 30'000;
             host.views->setPollingPeriod(i == 25 ? 0 : 1000);
             if (i == 12)
-                host.views->addGap(next.time);
+                host.views->addGap(next.time, FailureNumber::TimedOut, QStringLiteral("no reply"));
             else
                 host.views->addSample(next);
             QApplication::processEvents();
