@@ -11,5 +11,6 @@ void TrafficHistory::add(const Exchange &exchange)
     if (exchanges_.size() == capacity_)
         exchanges_.pop_front();
     exchanges_.push_back(exchange);
+    ++added_;
     emit added(exchanges_.back());
 }

@@ -24,6 +24,9 @@ public:
     std::size_t size() const { return exchanges_.size(); }
     std::size_t capacity() const { return capacity_; }
     const Exchange &at(std::size_t i) const { return exchanges_[i]; }
+    // Exchanges are numbered in the order they came, from 0 for the first one ever added:
+    // the number of at(0).
+    qint64 firstNumber() const { return added_ - qint64(exchanges_.size()); }
 
 signals:
     void added(const Exchange &exchange);
@@ -31,4 +34,5 @@ signals:
 private:
     std::size_t capacity_;
     std::deque<Exchange> exchanges_;
+    qint64 added_ = 0;
 };

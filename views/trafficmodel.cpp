@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QSize>
 
+#include <cmath>
+
 namespace {
 // Room for the item's margins around the text.
 constexpr int rowPadding = 12;
@@ -23,7 +25,7 @@ void TrafficModel::setFont(const QFont &font)
     font_ = font;
     const QFontMetrics metrics(font);
     // A fixed-pitch font: a line is as wide as its characters.
-    charWidth_ = metrics.horizontalAdvance(u'0');
+    charWidth_ = QFontMetricsF(font).horizontalAdvance(u'0');
     lineHeight_ = metrics.height() + 2;
 }
 
@@ -34,8 +36,9 @@ void TrafficModel::attach()
     rows_ = int(history_.size());
     width_ = 0;
     for (std::size_t i = 0; i < history_.size(); ++i)
-        widen(history_.at(i));
+        widen(history_.firstNumber() + qint64(i));
     endResetModel();
+    emit widened();
 }
 
 void TrafficModel::detach()
@@ -57,7 +60,7 @@ QVariant TrafficModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return trafficLine(history_.at(std::size_t(index.row())));
+        return line(history_.firstNumber() + index.row()).text;
     case Qt::FontRole:
         return font_;
     case Qt::SizeHintRole:
@@ -68,22 +71,51 @@ QVariant TrafficModel::data(const QModelIndex &index, int role) const
 }
 
 // The history has already changed: when it was full, its oldest exchange is gone.
-void TrafficModel::added(const Exchange &exchange)
+void TrafficModel::added(const Exchange &)
 {
     if (!attached_)
         return;
+    const int width = width_;
+    widen(history_.firstNumber() + qint64(history_.size()) - 1);
     if (std::size_t(rows_) == history_.size()) {
-        beginRemoveRows({}, 0, 0);
-        --rows_;
-        endRemoveRows();
+        emit shifted();
+        emit dataChanged(index(0), index(rows_ - 1), {Qt::DisplayRole});
+    } else {
+        beginInsertRows({}, rows_, rows_);
+        ++rows_;
+        endInsertRows();
     }
-    widen(exchange);
-    beginInsertRows({}, rows_, rows_);
-    ++rows_;
-    endInsertRows();
+    if (width_ != width)
+        emit widened();
 }
 
-void TrafficModel::widen(const Exchange &exchange)
+void TrafficModel::widen(qint64 number)
 {
-    width_ = std::max(width_, int(trafficLine(exchange).size()) * charWidth_ + rowPadding);
+    width_ = std::max(width_,
+                      int(std::ceil(double(line(number).text.size()) * charWidth_)) + rowPadding);
+}
+
+TrafficModel::Line &TrafficModel::line(qint64 number) const
+{
+    Line &kept = lines_[std::size_t(number) % lines_.size()];
+    if (kept.number != number)
+        kept = {number,
+                trafficLine(history_.at(std::size_t(number - history_.firstNumber()))),
+                {},
+                0,
+                0};
+    return kept;
+}
+
+const QStaticText &TrafficModel::staticLine(int row, int first, int count) const
+{
+    Line &kept = line(history_.firstNumber() + row);
+    if (kept.laidOut.text().isEmpty() || kept.laidFirst != first || kept.laidCount != count) {
+        kept.laidOut.setText(kept.text.mid(first, count));
+        kept.laidOut.setTextFormat(Qt::PlainText);
+        kept.laidOut.prepare(QTransform(), font_);
+        kept.laidFirst = first;
+        kept.laidCount = count;
+    }
+    return kept.laidOut;
 }

@@ -6,9 +6,11 @@
 #include "failurenumbers.h"
 #include "savedialog.h"
 #include "screenfit.h"
+#include "trafficdelegate.h"
 #include "traffichistory.h"
 #include "trafficline.h"
 #include "trafficmodel.h"
+#include "traffictable.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -16,9 +18,9 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -43,7 +45,12 @@ TrafficWindow::TrafficWindow(const TrafficHistory &history, SaveFolder &saveFold
     setObjectName(QStringLiteral("frmTraffic"));
     setWindowTitle(QStringLiteral("通信ログ"));
 
-    lblCounts_ = new QLabel(this);
+    // The counts change with every exchange: in a box of their own without a layout, a new text
+    // lays nothing out again but the label.
+    countsBox_ = new QWidget(this);
+    countsBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    countsBox_->installEventFilter(this);
+    lblCounts_ = new QLabel(countsBox_);
     lblCounts_->setObjectName(QStringLiteral("lblCounts"));
     lblCounts_->setTextFormat(Qt::PlainText);
     lblCounts_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -58,16 +65,16 @@ TrafficWindow::TrafficWindow(const TrafficHistory &history, SaveFolder &saveFold
 
     model_ = new TrafficModel(history_, this);
     model_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    list_ = new QListView(this);
+    list_ = new TrafficTable(this);
     list_->setObjectName(QStringLiteral("lstTraffic"));
     list_->setAccessibleName(QStringLiteral("通信ログ"));
     list_->setModel(model_);
-    list_->setUniformItemSizes(true);
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setTextElideMode(Qt::ElideNone);
+    list_->setItemDelegate(new TrafficDelegate(*model_, list_));
+    list_->verticalHeader()->setMinimumSectionSize(model_->rowHeight());
+    list_->verticalHeader()->setDefaultSectionSize(model_->rowHeight());
     list_->installEventFilter(this);
+    connect(model_, &TrafficModel::widened, this,
+            [this] { list_->horizontalHeader()->resizeSection(0, model_->rowWidth()); });
 
     auto *cmdCopy = button(this, "cmdCopy", QStringLiteral("コピー(&C)"));
     auto *cmdSave = button(this, "cmdSave", QStringLiteral("保存(&S)..."));
@@ -77,7 +84,7 @@ TrafficWindow::TrafficWindow(const TrafficHistory &history, SaveFolder &saveFold
     lblFollow_->setTextFormat(Qt::PlainText);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(lblCounts_, 1);
+    top->addWidget(countsBox_, 1);
     top->addWidget(cmdReset, 0, Qt::AlignTop);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdCopy);
@@ -96,6 +103,7 @@ TrafficWindow::TrafficWindow(const TrafficHistory &history, SaveFolder &saveFold
     countsTimer_->setInterval(0);
     connect(countsTimer_, &QTimer::timeout, this, &TrafficWindow::showCounts);
     connect(&history_, &TrafficHistory::added, this, &TrafficWindow::count);
+    connect(model_, &TrafficModel::shifted, this, &TrafficWindow::shifted);
     connect(cmdReset, &QPushButton::clicked, this, [this] {
         counts_.reset();
         showCounts();
@@ -124,6 +132,7 @@ TrafficWindow::TrafficWindow(const TrafficHistory &history, SaveFolder &saveFold
         }
     });
     showCounts();
+    countsBox_->setFixedHeight(lblCounts_->sizeHint().height()); // always two lines
     showFollowing();
 }
 
@@ -144,6 +153,8 @@ void TrafficWindow::hideEvent(QHideEvent *event)
 // End resumes following and Ctrl+C copies whole lines, in place of the list's own keys.
 bool TrafficWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == countsBox_ && event->type() == QEvent::Resize)
+        lblCounts_->setGeometry(countsBox_->rect());
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_End && key->modifiers() == Qt::NoModifier) {
@@ -166,6 +177,29 @@ void TrafficWindow::follow()
     list_->scrollToBottom();
     list_->verticalScrollBar()->setValue(list_->verticalScrollBar()->maximum());
     showFollowing();
+}
+
+void TrafficWindow::shifted()
+{
+    QItemSelectionModel *selection = list_->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (selection->hasSelection()) {
+        QItemSelection moved;
+        for (const QItemSelectionRange &range : selection->selection())
+            if (range.bottom() > 0)
+                moved.select(model_->index(std::max(range.top() - 1, 0)),
+                             model_->index(range.bottom() - 1));
+        selection->select(moved, QItemSelectionModel::ClearAndSelect);
+    }
+    if (current.isValid())
+        selection->setCurrentIndex(model_->index(std::max(current.row() - 1, 0)),
+                                   QItemSelectionModel::NoUpdate);
+    if (following_) {
+        list_->expectShift();
+    } else {
+        QScrollBar *bar = list_->verticalScrollBar();
+        bar->setValue(bar->value() - model_->rowHeight());
+    }
 }
 
 void TrafficWindow::count(const Exchange &exchange)

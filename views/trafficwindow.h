@@ -12,16 +12,16 @@
 // lines, each with its line end (all lines when none is selected). 保存 writes a header line and
 // every line as UTF-8 text.
 //
-// The list is a view over the history with rows of one height: a new exchange lays out and
-// paints only what shows. While the window is hidden it holds no rows; it fills itself from
-// the history when shown.
+// The list is a view over the history with rows of one height: a new exchange lays nothing out
+// and paints only the rows that show. While the window is hidden it holds no rows; it fills
+// itself from the history when shown.
 
 #include "trafficcounts.h"
 
 #include <QWidget>
 
 class QLabel;
-class QListView;
+class TrafficTable;
 class QPushButton;
 class QTimer;
 class SaveFolder;
@@ -41,7 +41,7 @@ public:
     // Throws Failure when the file cannot be written.
     void saveText(const QString &path) const;
 
-    QListView *list() const { return list_; }
+    TrafficTable *list() const { return list_; }
     const TrafficCounts &counts() const { return counts_; }
     bool isFollowing() const { return following_; }
     // Shows the newest line and follows again, with nothing selected.
@@ -54,6 +54,9 @@ protected:
 
 private:
     void count(const Exchange &exchange);
+    // Every row now shows the next exchange: the selection and, while not following, the view
+    // move with the lines, so that they stay where the operator left them.
+    void shifted();
     void showCounts();
     void showFollowing();
     void copy();
@@ -62,7 +65,8 @@ private:
     const TrafficHistory &history_;
     SaveFolder &saveFolder_;
     TrafficModel *model_;
-    QListView *list_;
+    TrafficTable *list_;
+    QWidget *countsBox_;
     QLabel *lblCounts_;
     QLabel *lblFollow_;
     QTimer *countsTimer_; // shows the counts once per turn of the event loop

@@ -14,6 +14,7 @@
 #include "strictcsv.h"
 #include "trafficcounts.h"
 #include "trafficline.h"
+#include "traffictable.h"
 #include "trafficwindow.h"
 #include "trendchartview.h"
 #include "trendwindow.h"
@@ -26,7 +27,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
-#include <QListView>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenu>
@@ -41,6 +41,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +65,7 @@ private slots:
     void windowsFitTheScreen();
     void saveDialogsSuggestANameAndRememberTheFolder();
     void trafficWindowCopiesAndSaves();
+    void trafficWindowOfAFullHistory();
     void saveDialogsReturnAtOnce_data();
     void saveDialogsReturnAtOnce();
     void logDialogReturnsAtOnce_data();
@@ -556,7 +558,7 @@ void TestViews::trafficWindowCopiesAndSaves()
     TrafficWindow *traffic = host.views->trafficWindow();
     QVERIFY(QTest::qWaitForWindowExposed(traffic));
     const TrafficHistory &history = host.views->traffic();
-    QListView *list = traffic->list();
+    TrafficTable *list = traffic->list();
     QAbstractItemModel *model = list->model();
     QCOMPARE(model->rowCount(), int(history.size()));
     QCOMPARE(model->index(0, 0).data().toString(), trafficLine(history.at(0)));
@@ -574,11 +576,11 @@ void TestViews::trafficWindowCopiesAndSaves()
     QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
 
     // The longest line fits its row: the list scrolls sideways to its end, nothing is cut.
+    const QFontMetrics metrics(model->index(0, 0).data(Qt::FontRole).value<QFont>());
     int widest = 0;
     for (std::size_t i = 0; i < history.size(); ++i)
-        widest =
-            std::max(widest, list->fontMetrics().horizontalAdvance(trafficLine(history.at(i))));
-    QVERIFY(list->sizeHintForColumn(0) >= widest);
+        widest = std::max(widest, metrics.horizontalAdvance(trafficLine(history.at(i))));
+    QVERIFY(list->columnWidth(0) >= widest);
 
     // Lines are selected whole: Ctrl+C and the button copy the last three, each with its end.
     const int rows = model->rowCount();
@@ -614,6 +616,10 @@ void TestViews::trafficWindowCopiesAndSaves()
     host.views->addExchange(late);
     QApplication::processEvents();
     QCOMPARE(list->verticalScrollBar()->value(), 0);
+    // Home goes to the first line, as in a list.
+    list->setCurrentIndex(model->index(model->rowCount() - 10, 0));
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->currentIndex().row(), 0);
     traffic->follow();
 
     // Hidden, the window takes nothing; shown again, it holds the whole history.
@@ -648,6 +654,63 @@ void TestViews::trafficWindowCopiesAndSaves()
     QApplication::processEvents();
     QVERIFY(traffic->isFollowing());
     screenshot(*traffic, "traffic-view.png");
+}
+
+// With the history full, each exchange drops the oldest line: following, the list shows the
+// newest lines, what is on the screen being what the list draws afresh; with lines selected, the
+// same exchanges stay selected where they were, and copying gives them.
+void TestViews::trafficWindowOfAFullHistory()
+{
+    Host host;
+    const QDateTime start = QDateTime::currentDateTime();
+    int next = 0;
+    const auto addExchange = [&] {
+        const QDateTime time = start.addMSecs(100 * next);
+        host.views->addExchange({time, 0x04, quint16(next++ % 100), 31, Exchange::Outcome::Reply, 0,
+                                 420, QByteArray::fromHex("040000001f"),
+                                 QByteArray::fromHex("043e0001")});
+    };
+    const TrafficHistory &history = host.views->traffic();
+    while (history.size() < history.capacity())
+        addExchange();
+    host.views->showTraffic();
+    TrafficWindow *traffic = host.views->trafficWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(traffic));
+    TrafficTable *list = traffic->list();
+    QAbstractItemModel *model = list->model();
+    QApplication::processEvents();
+    QVERIFY(traffic->isFollowing());
+    for (int i = 0; i < 30; ++i) {
+        addExchange();
+        QApplication::processEvents();
+    }
+    QCOMPARE(model->rowCount(), int(history.capacity()));
+    QCOMPARE(model->index(model->rowCount() - 1, 0).data().toString(),
+             trafficLine(history.at(history.size() - 1)));
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    const QRect shown(list->viewport()->mapTo(traffic, QPoint()), list->viewport()->size());
+    const qreal ratio = traffic->devicePixelRatioF();
+    const QRect pixels(shown.topLeft() * ratio, shown.size() * ratio);
+    const auto image = [&pixels](const QPixmap &pixmap) {
+        return pixmap.toImage().copy(pixels).convertToFormat(QImage::Format_ARGB32);
+    };
+    QCOMPARE(image(traffic->screen()->grabWindow(traffic->winId())), image(traffic->grab()));
+
+    const int rows = model->rowCount();
+    list->selectionModel()->select(
+        QItemSelection(model->index(rows - 5, 0), model->index(rows - 3, 0)),
+        QItemSelectionModel::ClearAndSelect);
+    const QString three = traffic->selectedText();
+    const QRect where = list->visualRect(model->index(rows - 5, 0));
+    addExchange();
+    QApplication::processEvents();
+    QVERIFY(!traffic->isFollowing());
+    QCOMPARE(traffic->selectedText(), three);
+    QCOMPARE(list->visualRect(list->selectionModel()->selectedRows().first()), where);
+    QTest::keyClick(list, Qt::Key_End);
+    QVERIFY(traffic->isFollowing());
+    QCOMPARE(model->index(rows - 1, 0).data().toString(),
+             trafficLine(history.at(history.size() - 1)));
 }
 
 void TestViews::saveDialogsReturnAtOnce_data()
