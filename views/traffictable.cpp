@@ -3,9 +3,39 @@
 
 #include <QAccessible>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+
+namespace {
+// A scroll bar that paints itself again only when its handle moved: paused on a full history,
+// each exchange moves the view by a row, which moves the handle of a list of 10,000 rows by a
+// pixel only every few dozen rows, and painting the bar takes a third of a millisecond.
+class ScrollBar final : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                     QStyle::SC_ScrollBarSlider, this);
+        if (change == SliderStepsChange || handle != handle_) {
+            handle_ = handle;
+            QScrollBar::sliderChange(change);
+        }
+    }
+
+private:
+    QRect handle_;
+};
+} // namespace
 
 TrafficTable::TrafficTable(QWidget *parent) : QTableView(parent)
 {
+    setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

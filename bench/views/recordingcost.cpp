@@ -118,8 +118,10 @@ void benchRecordingCost(int refreshes)
 
     // Until the traffic history is full, each exchange is a new row of the traffic window.
     views->stopLog();
-    views->trendWindow()->hide();
-    views->trafficWindow()->hide();
+    for (QWidget *window : {static_cast<QWidget *>(views->trendWindow()),
+                            static_cast<QWidget *>(views->trafficWindow())})
+        if (window)
+            window->hide();
     QMainWindow filling;
     auto *growing = new Views(&filling, filling.menuBar());
     const std::size_t half = TrafficHistory::defaultCapacity / 2;
