@@ -684,6 +684,19 @@ void TestViews::trafficWindowOfAFullHistory()
         return pixmap.toImage().copy(pixels).convertToFormat(QImage::Format_ARGB32);
     };
     QCOMPARE(image(traffic->screen()->grabWindow(traffic->winId())), image(traffic->grab()));
+    // The scroll bars, painted from the picture they keep, look as the style draws them, also
+    // once the handle moved.
+    const auto barsAsDrawn = [&] {
+        for (QScrollBar *bar : {list->horizontalScrollBar(), list->verticalScrollBar()}) {
+            QScrollBar plain(bar->orientation(), traffic);
+            plain.setRange(bar->minimum(), bar->maximum());
+            plain.setPageStep(bar->pageStep());
+            plain.setValue(bar->value());
+            plain.resize(bar->size());
+            QCOMPARE(bar->grab().toImage(), plain.grab().toImage());
+        }
+    };
+    barsAsDrawn();
 
     const int rows = model->rowCount();
     list->selectionModel()->select(
@@ -700,6 +713,9 @@ void TestViews::trafficWindowOfAFullHistory()
     QVERIFY(traffic->isFollowing());
     QCOMPARE(model->index(rows - 1, 0).data().toString(),
              trafficLine(history.at(history.size() - 1)));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    barsAsDrawn();
 }
 
 void TestViews::saveDialogsReturnAtOnce_data()
