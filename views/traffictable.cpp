@@ -2,10 +2,72 @@
 #include "traffictable.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+
+namespace {
+// A scroll bar that keeps its last picture and paints it again as it was while nothing it shows
+// changed. Qt's table view lays its scroll bars out, and so paints them, again for every new
+// row; with 10,000 rows the handle stays where it was, and the style took most of a millisecond
+// to draw the two bars.
+class ScrollBar final : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        // Under the mouse, or pressed, the bar shows which of its parts is hovered or pressed,
+        // which only the bar itself knows.
+        if (underMouse() || QGuiApplication::mouseButtons() != Qt::NoButton) {
+            picture_ = QPixmap();
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SC_None;
+        const Look look{option.rect, option.state,
+                        style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                QStyle::SC_ScrollBarSlider, this),
+                        option.palette.cacheKey(), devicePixelRatioF()};
+        if (!(look == drawnLook_) || picture_.isNull()) {
+            picture_ = QPixmap(size() * look.ratio);
+            picture_.setDevicePixelRatio(look.ratio);
+            picture_.fill(Qt::transparent);
+            QPainter painter(&picture_);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+            drawnLook_ = look;
+        }
+        QPainter(this).drawPixmap(0, 0, picture_);
+    }
+
+private:
+    struct Look
+    {
+        QRect rect;
+        QStyle::State state;
+        QRect handle;
+        qint64 palette = 0;
+        qreal ratio = 1;
+
+        bool operator==(const Look &) const = default;
+    };
+    Look drawnLook_;
+    QPixmap picture_;
+};
+} // namespace
 
 TrafficTable::TrafficTable(QWidget *parent) : QTableView(parent)
 {
+    setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, this));
+    setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -4,9 +4,10 @@
 // The traffic view's list: a table of one column without headers or grid, rows of one fixed
 // height, selected whole, with the keys of a list (Home goes to the first line, Tab leaves the
 // list). Unlike a list view it keeps no layout of its own to make again for each new or changed
-// row. When every row moves up by one (the model drops its oldest line)
-// while the view shows the end, what it shows is scrolled up by a row and only the row that
-// comes into view is painted; painting every row again took most of a refresh.
+// row. When every row moves up by one (the model drops its oldest line) while the view shows the
+// end, what it shows is scrolled up by a row and only the row that comes into view is painted;
+// painting every row again took most of a refresh. Its scroll bars paint a kept picture while
+// they look as before (traffictable.cpp).
 
 #include <QTableView>
 

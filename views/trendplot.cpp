@@ -7,6 +7,7 @@
 #include <QAbstractAxis>
 #include <QChartView>
 #include <QDateTime>
+#include <QGraphicsLayout>
 #include <QPainter>
 
 #include <algorithm>
@@ -16,12 +17,8 @@
 
 namespace {
 // A lone sample is a square this wide; lines may run this far beyond the frame at the sides and
-// below, and the tick marks are this long.
+// below, and the tick marks are this long. The labels start just below the tick marks.
 constexpr int markerSize = 4;
-// Between the tick marks and the labels.
-constexpr int labelGap = 2;
-// Kept clear at the chart's right and bottom edges, where its background has round corners.
-constexpr int cornerRoom = 6;
 
 // The colour a brush fills with; the themes fill the chart with a gradient from one colour to
 // the same.
@@ -73,12 +70,16 @@ void TrendPlot::plotAreaChanged()
 {
     const QRectF plot = chart_->plotArea();
     const QPoint topLeft = view_->mapFromScene(chart_->mapToScene(plot.topLeft()));
-    const QPoint chartEnd = view_->mapFromScene(
-        chart_->mapToScene(QPointF(chart_->size().width(), chart_->size().height())));
-    // From just left of the plot area (the labels on the left end there) to the chart's corner,
-    // so that the time labels have room.
-    setGeometry(QRect(QPoint(topLeft.x() - markerSize, topLeft.y()),
-                      QPoint(chartEnd.x() - cornerRoom, chartEnd.y() - cornerRoom)));
+    // The chart's background lies within the margins of its layout, with round corners.
+    qreal left, top, right, bottom;
+    chart_->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    const QPoint end = view_->mapFromScene(
+        chart_->mapToScene(QPointF(chart_->size().width() - right - chart_->backgroundRoundness(),
+                                   chart_->size().height() - bottom)));
+    // From just left of the plot area (the labels on the left end there) to the bottom of the
+    // background, short of its right corner, so that the time labels have room.
+    const QPoint start(topLeft.x() - markerSize, topLeft.y());
+    setGeometry(QRect(start, QSize(end.x() - start.x(), end.y() - start.y())));
     area_ = QRect(markerSize, 0, int(plot.width()), int(plot.height()));
     drawn_ = drawnValid_ = false;
     update();
@@ -325,16 +326,14 @@ void TrendPlot::paintEvent(QPaintEvent *)
         drawLines();
     QPainter painter(this);
     painter.drawImage(0, 0, image_);
-    // The labels that fit whole, centred on their ticks; drawn here rather than into the image,
-    // so that they stay sharp at any scale factor.
+    // The labels that fit across, centred on their ticks; drawn here rather than into the
+    // image, so that they stay sharp at any scale factor.
     painter.setFont(labelFont_);
     painter.setPen(labelColor_);
     for (const auto &[tick, label] : labels_) {
         const double x = area_.left() + std::floor(grid_.position(double(tick))) + 0.5;
-        const QRectF box(
-            QPointF(x - label.size().width() / 2, area_.bottom() + 1 + markerSize + labelGap),
-            label.size());
-        if (rect().contains(box.toAlignedRect()))
-            painter.drawStaticText(box.topLeft(), label);
+        const double labelLeft = x - label.size().width() / 2;
+        if (labelLeft >= 0 && labelLeft + label.size().width() <= width())
+            painter.drawStaticText(QPointF(labelLeft, area_.bottom() + 1 + markerSize), label);
     }
 }

@@ -115,4 +115,31 @@ void benchRecordingCost(int refreshes)
         std::printf("  %-48s mean %8.1f us  median %8.1f us  max %8.1f us\n", setting.name,
                     summary.mean, summary.median, us.back());
     }
+
+    // Until the traffic history is full, each exchange is a new row of the traffic window.
+    views->stopLog();
+    for (QWidget *window : {static_cast<QWidget *>(views->trendWindow()),
+                            static_cast<QWidget *>(views->trafficWindow())})
+        if (window)
+            window->hide();
+    QMainWindow filling;
+    auto *growing = new Views(&filling, filling.menuBar());
+    const std::size_t half = TrafficHistory::defaultCapacity / 2;
+    for (std::size_t i = 0; i < half; ++i)
+        growing->addExchange(historyExchanges[i]);
+    growing->showTraffic();
+    QApplication::processEvents();
+    std::vector<double> us;
+    for (int i = 0; i < refreshes; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        growing->addExchange(historyExchanges[half + std::size_t(i) % half]);
+        QApplication::processEvents();
+        us.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    const Summary summary = summarize(us);
+    std::sort(us.begin(), us.end());
+    std::printf("  %-48s mean %8.1f us  median %8.1f us  max %8.1f us\n",
+                "traffic window open, its history filling (5,000)", summary.mean, summary.median,
+                us.back());
 }

@@ -14,8 +14,7 @@
 
 namespace {
 // Milliseconds from a new sample to the window painted with it, while following: the redraw
-// of the shown range, a synchronous paint, and the event loop until Qt Charts has laid out and
-// painted its axes again.
+// of the shown range, a synchronous paint, and the event loop until everything is painted.
 Summary redrawTimes(Views &views, TrendWindow &trend, ChannelSample &sample, int repeat)
 {
     std::vector<double> ms;
@@ -25,6 +24,22 @@ Summary redrawTimes(Views &views, TrendWindow &trend, ChannelSample &sample, int
         QElapsedTimer timer;
         timer.start();
         trend.redrawNow();
+        trend.repaint();
+        QApplication::processEvents();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return summarize(ms);
+}
+
+// Milliseconds from a new width of the shown range (a zoom step, here by a second) to the window
+// painted with it: the columns and their lines are all made again.
+Summary rebuildTimes(TrendWindow &trend, qint64 newest, qint64 width, int repeat)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        trend.setSpan({newest - width - (i % 2) * 1000, newest});
         trend.repaint();
         QApplication::processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
@@ -61,11 +76,15 @@ void benchTrendRedraw(int repeat)
     for (const Shown &shown :
          {Shown{"10 minutes", 600}, Shown{"1 hour", 3600}, Shown{"24 hours", 86400}}) {
         const qint64 newest = views->trendBuffer().newest().msecs;
+        const Summary rebuilt = rebuildTimes(*trend, newest, shown.seconds * 1000, repeat);
         trend->setSpan({newest - shown.seconds * 1000, newest});
         QApplication::processEvents();
         const Summary times = redrawTimes(*views, *trend, sample, repeat);
         std::printf(
             "  %-10s shown (%6lld samples)   mean %7.2f ms  median %7.2f ms  p99 %7.2f ms\n",
             shown.name, static_cast<long long>(shown.seconds), times.mean, times.median, times.p99);
+        std::printf(
+            "  %-10s after a new width         mean %7.2f ms  median %7.2f ms  p99 %7.2f ms\n", "",
+            rebuilt.mean, rebuilt.median, rebuilt.p99);
     }
 }

@@ -688,13 +688,27 @@ void TestViews::trafficWindowOfAFullHistory()
     QCOMPARE(model->index(model->rowCount() - 1, 0).data().toString(),
              trafficLine(history.at(history.size() - 1)));
     QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
-    const QRect shown(list->viewport()->mapTo(traffic, QPoint()), list->viewport()->size());
-    const qreal ratio = traffic->devicePixelRatioF();
-    const QRect pixels(shown.topLeft() * ratio, shown.size() * ratio);
-    const auto image = [&pixels](const QPixmap &pixmap) {
-        return pixmap.toImage().copy(pixels).convertToFormat(QImage::Format_ARGB32);
+    // The offscreen platform's grab of a window holds the window's pixels at scale factor 1.
+    if (traffic->devicePixelRatioF() == 1) {
+        const QRect shown(list->viewport()->mapTo(traffic, QPoint()), list->viewport()->size());
+        const auto image = [&shown](const QPixmap &pixmap) {
+            return pixmap.toImage().copy(shown).convertToFormat(QImage::Format_ARGB32);
+        };
+        QCOMPARE(image(traffic->screen()->grabWindow(traffic->winId())), image(traffic->grab()));
+    }
+    // The scroll bars, painted from the picture they keep, look as the style draws them, also
+    // once the handle moved.
+    const auto barsAsDrawn = [&] {
+        for (QScrollBar *bar : {list->horizontalScrollBar(), list->verticalScrollBar()}) {
+            QScrollBar plain(bar->orientation(), traffic);
+            plain.setRange(bar->minimum(), bar->maximum());
+            plain.setPageStep(bar->pageStep());
+            plain.setValue(bar->value());
+            plain.resize(bar->size());
+            QCOMPARE(bar->grab().toImage(), plain.grab().toImage());
+        }
     };
-    QCOMPARE(image(traffic->screen()->grabWindow(traffic->winId())), image(traffic->grab()));
+    barsAsDrawn();
 
     const int rows = model->rowCount();
     list->selectionModel()->select(
@@ -711,6 +725,9 @@ void TestViews::trafficWindowOfAFullHistory()
     QVERIFY(traffic->isFollowing());
     QCOMPARE(model->index(rows - 1, 0).data().toString(),
              trafficLine(history.at(history.size() - 1)));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    barsAsDrawn();
 }
 
 void TestViews::saveDialogsReturnAtOnce_data()
