@@ -71,7 +71,7 @@ void benchRecordingCost(int refreshes)
                 refreshes);
     const std::array<Setting, 6> settings{{
         {"all off (windows closed, no log, category off)", false, false, false, false},
-        {"logging on (written and synced per row)", false, false, true, false},
+        {"logging on (row handed to the writer thread)", false, false, true, false},
         {"category zd6152.traffic on (output discarded)", false, false, false, true},
         {"traffic window open", false, true, false, false},
         {"trend window open (following, 10 minutes)", true, false, false, false},
