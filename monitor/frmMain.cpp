@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -76,16 +75,10 @@ frmMain::~frmMain()
     ZD61521.reset();
 }
 
-// The start-up routine's modal showing: this loop is the UI thread's one event loop while the
-// window runs, and every handler runs in it.
 void frmMain::showModal()
 {
     setWindowModality(Qt::ApplicationModal);
     show();
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    modalLoop_ = nullptr;
 }
 
 void frmMain::showEvent(QShowEvent *event)
@@ -97,14 +90,14 @@ void frmMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
 }
 
-// The close box closes the window and nothing else; showModal then returns at once. Commands
-// still waiting are dropped, and the one under way ends when the window goes.
+// The close box closes the window and nothing else; the start-up routine then ends its showing.
+// Commands still waiting are dropped, and the one under way ends when the window goes.
 void frmMain::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted() && modalLoop_) {
+    if (event->isAccepted()) {
         commands_.clear();
-        modalLoop_->quit();
+        emit closed();
     }
 }
 

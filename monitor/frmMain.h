@@ -41,7 +41,6 @@ class frmAbout;
 class frmSetEnv;
 class KeyStore;
 class QAction;
-class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,7 +58,7 @@ public:
             QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // Shows the window modally and returns when it has been closed.
+    // Shows the window modal to the application; closed() says when the operator closes it.
     void showModal();
 
     // The views behind the 表示 menu (trend, traffic, data log).
@@ -73,6 +72,8 @@ public:
     bool commandPending() const { return commands_.busy(); }
 
 signals:
+    // The operator closed the window: the start-up routine's showing of it has ended.
+    void closed();
     // After each status refresh: the 25 values read and when GetStatus returned; or, for a
     // refresh that failed before all were read, when it failed and the failure's number and
     // text.
@@ -164,5 +165,4 @@ private:
     QPointer<frmSetEnv> settingsDialog_;
     bool loaded_ = false;
     bool ending_ = false;
-    QEventLoop *modalLoop_ = nullptr;
 };

@@ -74,7 +74,11 @@ int main(int argc, char *argv[])
                 window.startDataLog(request.logFile);
                 QObject::disconnect(said);
             }
+            // The application's one event loop runs while the window is shown; closing the
+            // window ends it, as File > Exit does.
+            QObject::connect(&window, &frmMain::closed, &QCoreApplication::quit);
             window.showModal();
+            QApplication::exec();
         },
         request.values);
     return 0;

@@ -38,7 +38,9 @@ int main(int argc, char *argv[])
         QTimer::singleShot(300, &window, [&window] {
             window.findChild<QAction *>(QStringLiteral("mnuFileEnd"))->trigger();
         });
+        QObject::connect(&window, &frmMain::closed, &QCoreApplication::quit);
         window.showModal();
+        QApplication::exec();
     }
     std::printf("%s\n", status.toUtf8().constData());
     return 0;

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
@@ -265,13 +266,12 @@ void TestMainWindow::fileExitEndsTheProgramAndStopsPolling()
 void TestMainWindow::closingTheWindowEndsTheModalRun()
 {
     Panel panel(Panel::Hidden);
-    bool wasModal = false;
-    QTimer::singleShot(0, [&] {
-        wasModal = QApplication::activeModalWidget() == &panel.window;
-        panel.window.close();
-    });
+    QSignalSpy closed(&panel.window, &frmMain::closed);
     panel.window.showModal();
-    QVERIFY(wasModal);
+    QCOMPARE(QApplication::activeModalWidget(), &panel.window);
+    QVERIFY(closed.isEmpty());
+    panel.window.close();
+    QCOMPARE(closed.size(), 1);
     QVERIFY(!panel.window.isVisible());
     QCOMPARE(panel.endProgramCalls, 0);
     QCOMPARE(panel.unit.calls.size(), 3); // the start ran, once
