@@ -3,6 +3,8 @@
 
 // Hostile clients of the simulator, each on its own thread until stopped, over loopback.
 
+#include "connectstorm.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -34,7 +36,6 @@ private:
     void flood(std::stop_token stop);
     void neverRead(std::stop_token stop);
     void holdConnections(std::stop_token stop, int count, const std::string &firstBytes);
-    void storm(std::stop_token stop);
 
     AttackKind kind_;
     std::uint16_t port_;
@@ -42,6 +43,7 @@ private:
     std::atomic<long long> bytesSent_ = 0;
     std::atomic<long long> connections_ = 0;
     std::atomic<long long> closedBySimulator_ = 0;
+    ConnectStormCounts storm_;
     std::jthread thread_;
 };
 

@@ -6,6 +6,7 @@
 // while nobody reads its log.
 
 #include "awaitcall.h"
+#include "connectstorm.h"
 #include "fixtures.h"
 #include "loopbacksocket.h"
 #include "modbuszd6152.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <deque>
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
@@ -47,43 +47,14 @@ class ConnectStorm
 {
 public:
     ConnectStorm(quint16 port, int perSecond)
-        : thread_([port, perSecond](std::stop_token stop) { run(stop, port, perSecond); })
+        : thread_([this, port, perSecond](std::stop_token stop) {
+              runConnectStorm(stop, port, perSecond, 256, counts_);
+          })
     {
     }
 
 private:
-    static void run(std::stop_token stop, quint16 port, int perSecond)
-    {
-        using Clock = std::chrono::steady_clock;
-        const std::string request = statusRequest(1);
-        std::deque<int> held;
-        std::vector<pollfd> connecting;
-        const auto start = Clock::now();
-        for (long long n = 0; !stop.stop_requested(); ++n) {
-            std::this_thread::sleep_until(start +
-                                          n * std::chrono::microseconds(1000000) / perSecond);
-            if (const int socket = startConnect(port); socket >= 0) {
-                held.push_back(socket);
-                connecting.push_back({socket, POLLOUT, 0});
-            }
-            poll(connecting.data(), connecting.size(), 0);
-            std::erase_if(connecting, [&request](const pollfd &watch) {
-                if (watch.revents == 0)
-                    return false;
-                send(watch.fd, request.data(), request.size(), MSG_NOSIGNAL);
-                return true;
-            });
-            if (held.size() > 256) {
-                std::erase_if(connecting,
-                              [&held](const pollfd &watch) { return watch.fd == held.front(); });
-                ::close(held.front());
-                held.pop_front();
-            }
-        }
-        for (const int socket : held)
-            ::close(socket);
-    }
-
+    ConnectStormCounts counts_;
     std::jthread thread_;
 };
 
