@@ -2,12 +2,11 @@
 // zd6152-views-bench: the figures of the trend view, the traffic view and the data log, fed
 // with made-up refreshes (no unit and no network involved).
 
+#include "benchcommandline.h"
 #include "fonts.h"
 #include "viewsbench.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QThread>
 
 #include <cstdio>
 
@@ -18,47 +17,25 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setFont(defaultWindowFont());
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Memory and costs of the trend view, the traffic view and the data log."));
-    parser.addHelpOption();
-    parser.addOptions({
-        {QStringLiteral("repeat"), QStringLiteral("Redraws of the trend per range."),
-         QStringLiteral("n"), QStringLiteral("20")},
-        {QStringLiteral("refreshes"), QStringLiteral("Refreshes per setting."), QStringLiteral("n"),
-         QStringLiteral("300")},
-    });
-    parser.addPositionalArgument(
-        QStringLiteral("benchmark"),
-        QStringLiteral("memory, redraw, recording (default: all, in this order)."),
-        QStringLiteral("[benchmark...]"));
-    parser.process(app);
-    const QStringList all{QStringLiteral("memory"), QStringLiteral("redraw"),
-                          QStringLiteral("recording")};
-    QStringList chosen = parser.positionalArguments();
-    for (const QString &name : chosen)
-        if (!all.contains(name))
-            qFatal("unknown benchmark %s", qPrintable(name));
-    if (chosen.isEmpty())
-        chosen = all;
-    auto number = [&](const char *option) {
-        bool ok = false;
-        const int value = parser.value(QLatin1String(option)).toInt(&ok);
-        if (!ok || value <= 0)
-            qFatal("--%s wants a positive number", option);
-        return value;
-    };
+    BenchCommandLine commandLine(
+        QStringLiteral("Memory and costs of the trend view, the traffic view and the data log."),
+        {QStringLiteral("memory"), QStringLiteral("redraw"), QStringLiteral("recording")},
+        {
+            {QStringLiteral("repeat"), QStringLiteral("Redraws of the trend per range."),
+             QStringLiteral("n"), QStringLiteral("20")},
+            {QStringLiteral("refreshes"), QStringLiteral("Refreshes per setting."),
+             QStringLiteral("n"), QStringLiteral("300")},
+        });
+    commandLine.process(app);
 
-    std::printf("zd6152-views-bench: %d logical CPUs, Qt %s, platform %s\n",
-                QThread::idealThreadCount(), qVersion(),
-                qPrintable(QGuiApplication::platformName()));
+    printBenchHeading("zd6152-views-bench", QGuiApplication::platformName());
     // Memory first, while the process has touched nothing else.
-    if (chosen.contains(QStringLiteral("memory")))
+    if (commandLine.chosen(QStringLiteral("memory")))
         benchViewsMemory();
-    if (chosen.contains(QStringLiteral("redraw")))
-        benchTrendRedraw(number("repeat"));
-    if (chosen.contains(QStringLiteral("recording")))
-        benchRecordingCost(number("refreshes"));
+    if (commandLine.chosen(QStringLiteral("redraw")))
+        benchTrendRedraw(commandLine.positive(QStringLiteral("repeat")));
+    if (commandLine.chosen(QStringLiteral("recording")))
+        benchRecordingCost(commandLine.positive(QStringLiteral("refreshes")));
     std::fflush(stdout);
     return 0;
 }

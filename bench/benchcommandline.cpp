@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "benchcommandline.h"
+
+#include <cstdio>
+#include <utility>
+#include <QCoreApplication>
+#include <QThread>
+
+BenchCommandLine::BenchCommandLine(const QString &description, const QStringList &benchmarks,
+                                   const QList<QCommandLineOption> &options)
+    : all_(benchmarks)
+{
+    parser_.setApplicationDescription(description);
+    parser_.addHelpOption();
+    parser_.addOptions(options);
+    parser_.addPositionalArgument(QStringLiteral("benchmark"),
+                                  benchmarks.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" (default: all, in this order)."),
+                                  QStringLiteral("[benchmark...]"));
+}
+
+void BenchCommandLine::process(const QCoreApplication &app)
+{
+    parser_.process(app);
+    chosen_ = parser_.positionalArguments();
+    for (const QString &name : std::as_const(chosen_))
+        if (!all_.contains(name))
+            qFatal("unknown benchmark %s", qPrintable(name));
+    if (chosen_.isEmpty())
+        chosen_ = all_;
+}
+
+int BenchCommandLine::positive(const QString &option) const
+{
+    bool ok = false;
+    const int value = parser_.value(option).toInt(&ok);
+    if (!ok || value <= 0)
+        qFatal("--%s wants a positive number", qPrintable(option));
+    return value;
+}
+
+void printBenchHeading(const char *program, const QString &platform, const char *more)
+{
+    std::printf("%s: %d logical CPUs, Qt %s, platform %s%s\n", program, QThread::idealThreadCount(),
+                qVersion(), qPrintable(platform), more);
+}
