@@ -39,6 +39,12 @@ int BenchCommandLine::positive(const QString &option) const
     return value;
 }
 
+void preferOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 void printBenchHeading(const char *program, const QString &platform, const char *more)
 {
     std::printf("%s: %d logical CPUs, Qt %s, platform %s%s\n", program, QThread::idealThreadCount(),

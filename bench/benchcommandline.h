@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The command line of a benchmark program that runs named benchmarks: the benchmarks named
-// on it, or all of them when none is, always in the program's own order, and options of
-// whole numbers.
+// What a benchmark program starts with: drawing off screen, the command line of one that runs
+// named benchmarks (those named on it, or all of them when none is, always in the program's
+// own order, and options of whole numbers), and the heading of its figures.
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -30,6 +30,10 @@ private:
     QStringList all_;
     QStringList chosen_;
 };
+
+// Has the program draw off screen unless QT_QPA_PLATFORM says otherwise, so that its figures
+// never depend on a desktop. Called before the QApplication exists.
+void preferOffscreen();
 
 // The line each program starts its figures with: its name, the CPUs, Qt and the platform.
 void printBenchHeading(const char *program, const QString &platform, const char *more = "");
