@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zd6152-log-bench: the data log's figures, off screen and over loopback.
 
-#include "benchcommandline.h"
+#include "benchstart.h"
 #include "fonts.h"
 #include "logbench.h"
 

@@ -2,7 +2,7 @@
 // zd6152-views-bench: the figures of the trend view, the traffic view and the data log, fed
 // with made-up refreshes (no unit and no network involved).
 
-#include "benchcommandline.h"
+#include "benchstart.h"
 #include "fonts.h"
 #include "viewsbench.h"
 

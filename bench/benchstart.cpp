@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "benchcommandline.h"
+#include "benchstart.h"
 
 #include <cstdio>
-#include <utility>
 #include <QCoreApplication>
 #include <QThread>
+#include <utility>
 
 BenchCommandLine::BenchCommandLine(const QString &description, const QStringList &benchmarks,
                                    const QList<QCommandLineOption> &options)
