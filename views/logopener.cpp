@@ -69,9 +69,12 @@ void LogOpener::open(const QString &path, QWidget *window)
     connect(tick, &QTimer::timeout, progress,
             [progress, reading] { progress->setValue(int(reading->progress() * progressSteps)); });
     tick->start(progressTickMs);
-    // Stopped, the reading ends without a word.
-    connect(progress, &QProgressDialog::canceled, reading, &QObject::deleteLater);
-    connect(progress, &QProgressDialog::canceled, progress, &QObject::deleteLater);
+    // Stopped, the reading ends without a word: gone at once, it reports nothing more.
+    const QPointer<LogReading> running = reading;
+    connect(progress, &QProgressDialog::canceled, this, [running, progress] {
+        delete running.data();
+        progress->deleteLater();
+    });
 
     const QPointer<QWidget> over = window;
     const QPointer<QProgressDialog> shown = progress;

@@ -27,14 +27,16 @@ int main(int argc, char *argv[])
          QStringLiteral("n"), QStringLiteral("20")},
         {QStringLiteral("refreshes"), QStringLiteral("Refreshes per setting."), QStringLiteral("n"),
          QStringLiteral("300")},
+        {QStringLiteral("log-rows"), QStringLiteral("Rows of the log opened in the trend."),
+         QStringLiteral("n"), QStringLiteral("86400")},
     });
     parser.addPositionalArgument(
         QStringLiteral("benchmark"),
-        QStringLiteral("memory, redraw, recording (default: all, in this order)."),
+        QStringLiteral("logopen, memory, redraw, recording (default: all, in this order)."),
         QStringLiteral("[benchmark...]"));
     parser.process(app);
-    const QStringList all{QStringLiteral("memory"), QStringLiteral("redraw"),
-                          QStringLiteral("recording")};
+    const QStringList all{QStringLiteral("logopen"), QStringLiteral("memory"),
+                          QStringLiteral("redraw"), QStringLiteral("recording")};
     QStringList chosen = parser.positionalArguments();
     for (const QString &name : chosen)
         if (!all.contains(name))
@@ -52,7 +54,9 @@ int main(int argc, char *argv[])
     std::printf("zd6152-views-bench: %d logical CPUs, Qt %s, platform %s\n",
                 QThread::idealThreadCount(), qVersion(),
                 qPrintable(QGuiApplication::platformName()));
-    // Memory first, while the process has touched nothing else.
+    // The log's figures first, then memory, while the process has touched little else.
+    if (chosen.contains(QStringLiteral("logopen")))
+        benchLogOpen(number("log-rows"));
     if (chosen.contains(QStringLiteral("memory")))
         benchViewsMemory();
     if (chosen.contains(QStringLiteral("redraw")))

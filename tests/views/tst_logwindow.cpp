@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -33,6 +34,7 @@ private slots:
     void aRecordedLogShowsWhatTheTrendShowed();
     void aRefusedLogSaysWhereAndOpensNothing_data();
     void aRefusedLogSaysWhereAndOpensNothing();
+    void aStoppedReadingOpensNothing();
 };
 
 namespace {
@@ -256,6 +258,34 @@ void TestLogWindow::aRefusedLogSaysWhereAndOpensNothing()
     box->button(QMessageBox::Ok)->click();
     QTRY_VERIFY(!trend->findChild<QMessageBox *>());
     QCOMPARE(opened.size(), 0);
+    QVERIFY(logWindows(host).isEmpty());
+}
+
+// The progress dialog's 中止 ends the reading: no window opens and nothing is said.
+void TestLogWindow::aStoppedReadingOpensNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.csv"));
+    Host host;
+    QVERIFY(host.views->startLog(path));
+    feedPlausibleHistory(*host.views, 600, 0);
+    host.views->stopLog();
+    QTRY_VERIFY(host.views->dataLog().writerFinished());
+    host.views->showTrend();
+    TrendWindow *trend = host.views->trendWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(trend));
+    QSignalSpy opened(host.views->logOpener(), &LogOpener::opened);
+    host.views->logOpener()->open(path, trend);
+    auto *progress = trend->findChild<QProgressDialog *>();
+    QVERIFY(progress);
+    QVERIFY(!progress->isModal());
+    QCOMPARE(progress->findChild<QPushButton *>()->text(), QStringLiteral("中止"));
+    progress->findChild<QPushButton *>()->click();
+    // Long enough for the reading to have ended, had it gone on.
+    QTest::qWait(500);
+    QCOMPARE(opened.size(), 0);
+    QVERIFY(!trend->findChild<QMessageBox *>());
+    QVERIFY(!trend->findChild<QProgressDialog *>());
     QVERIFY(logWindows(host).isEmpty());
 }
 
