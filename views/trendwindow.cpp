@@ -309,8 +309,8 @@ std::optional<TrendSpan> TrendWindow::wholeSpan() const
         return TrendSpan{buffer_.at(0).msecs, buffer_.newest().msecs};
     if (buffer_.isEmpty())
         return TrendSpan{events.at(0).msecs, events.newest().msecs};
-    return TrendSpan{std::min(buffer_.at(0).msecs, events.at(0).msecs),
-                     std::max(buffer_.newest().msecs, events.newest().msecs)};
+    // The events kept may go back further than the samples; those show when panned to.
+    return TrendSpan{buffer_.at(0).msecs, std::max(buffer_.newest().msecs, events.newest().msecs)};
 }
 
 void TrendWindow::showWhole()

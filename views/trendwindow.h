@@ -82,7 +82,8 @@ private:
     void zoom(double factor, double anchor);
     void pan(double fraction);
     void follow(bool on);
-    // From the oldest entry or event kept to the newest; empty when there are none.
+    // From the oldest entry kept (or event, without entries) to the newest entry or event;
+    // empty when there are none.
     std::optional<TrendSpan> wholeSpan() const;
     void showWhole();
     void scheduleRedraw();

@@ -155,6 +155,7 @@ void TestLogWindow::aRecordedLogShowsWhatTheTrendShowed()
     while (!shown.at(gap).gap)
         ++gap;
     TrendChartView *analog = window->charts()[0];
+    window->redrawNow(); // for the plot area as laid out now, which the columns below assume
     const PlotPixels plot(analog, window->span());
     const QImage image = analog->grab().toImage();
     QCOMPARE(image.size(), analog->size()); // at scale factor 1, where the pixels are the widget's
