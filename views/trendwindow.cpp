@@ -202,11 +202,15 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, SaveFolder &saveFolder, QWid
     for (QPushButton *b : {cmdFollow_, cmdPause_, cmdAll, cmdCsv, cmdPng, cmdOpenLog})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    buttons->addWidget(lblRange_);
+    // Under the buttons, so that they fit a narrow window: the note (of a log) and the range.
+    auto *facts = new QHBoxLayout;
+    facts->addWidget(lblNote_, 1);
+    facts->addStretch(0);
+    facts->addWidget(lblRange_);
 
     auto *layout = new QGridLayout(content);
     layout->addLayout(buttons, 0, 0, 1, 2);
-    layout->addWidget(lblNote_, 1, 0, 1, 2);
+    layout->addLayout(facts, 1, 0, 1, 2);
     layout->addWidget(seriesScroll, 2, 0);
     layout->addWidget(chartArea_, 2, 1);
     layout->addWidget(hint_, 3, 0, 1, 2);
