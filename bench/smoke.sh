@@ -12,7 +12,7 @@ run() {
 run "$build/bench/zd6152-bench" --repeat 1 --delays 0 --datagrams 1000 --wait-delays 0 \
     --refreshes 2
 run "$build/bench/sim/zd6152-sim-bench" --seconds 1 --replay-rows 200 alone neverread replay
-run "$build/bench/views/zd6152-views-bench" --repeat 1 --refreshes 2
+run "$build/bench/views/zd6152-views-bench" --repeat 1 --refreshes 2 --log-rows 2000
 run "$build/bench/link/zd6152-link-bench" --refreshes 2 --connects 1
 run "$build/bench/log/zd6152-log-bench" --seconds 2 --throughput-seconds 1 --datagrams 200
 echo "every benchmark ran"

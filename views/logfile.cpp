@@ -190,22 +190,6 @@ LogFile open(const QString &path, bool besideAnEarlierLog)
 }
 } // namespace
 
-FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-FileHandle::~FileHandle()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
 LogFile openLogFile(const QString &path)
 {
     return open(path, false);

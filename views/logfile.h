@@ -12,29 +12,12 @@
 // Every failure is a Failure with a description in Japanese that names the path, read from
 // errno before anything else can change it.
 
+#include "filehandle.h"
+
 #include <functional>
 #include <QString>
-#include <utility>
 
 class Failure;
-
-// An open file descriptor, closed when it goes.
-class FileHandle
-{
-public:
-    FileHandle() = default;
-    explicit FileHandle(int fd) : fd_(fd) {}
-    FileHandle(FileHandle &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileHandle &operator=(FileHandle &&other) noexcept;
-    FileHandle(const FileHandle &) = delete;
-    FileHandle &operator=(const FileHandle &) = delete;
-    ~FileHandle();
-
-    int fd() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
 
 struct LogFile
 {

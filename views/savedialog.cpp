@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -40,18 +39,25 @@ QString withExtension(const QString &path, const QString &extension)
     return path + u'.' + extension;
 }
 
-void openSaveDialog(QWidget *parent, SaveFolder &folder, const QString &caption,
-                    const QString &filter, const QString &base, QFileDialog::Options options,
-                    const QObject *context, std::function<void(const QString &path)> chosen)
+namespace {
+// A file dialog in folder that frees itself when closed; it is opened once set up.
+QFileDialog *fileDialog(QWidget *parent, const SaveFolder &folder, const QString &caption,
+                        const QString &filter, QFileDialog::AcceptMode mode,
+                        QFileDialog::FileMode fileMode)
 {
-    const QString extension = filterExtension(filter);
     auto *dialog = new QFileDialog(parent, caption, folder.path(), filter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setOptions(options);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(fileMode);
     dialog->setSupportedSchemes({QStringLiteral("file")});
-    dialog->selectFile(suggestedName(base, extension));
+    return dialog;
+}
+
+// Opens dialog; when it closes, chosen runs with the file chosen (with ".extension" where its
+// name has none), which folder remembers, or with an empty path.
+void openFileDialog(QFileDialog *dialog, SaveFolder &folder, const QString &extension,
+                    const QObject *context, std::function<void(const QString &path)> chosen)
+{
     QObject::connect(dialog, &QDialog::finished, context,
                      [dialog, &folder, extension, chosen = std::move(chosen)](int result) {
                          QString path;
@@ -64,12 +70,32 @@ void openSaveDialog(QWidget *parent, SaveFolder &folder, const QString &caption,
                      });
     dialog->open();
 }
+} // namespace
 
-namespace {
-// A message box over window that frees itself when closed, opened without waiting for it.
-QMessageBox *openBox(QWidget *window, QMessageBox::Icon icon, const QString &caption,
-                     const QString &text, QMessageBox::StandardButtons buttons,
-                     QMessageBox::StandardButton defaultButton)
+void openSaveDialog(QWidget *parent, SaveFolder &folder, const QString &caption,
+                    const QString &filter, const QString &base, QFileDialog::Options options,
+                    const QObject *context, std::function<void(const QString &path)> chosen)
+{
+    const QString extension = filterExtension(filter);
+    QFileDialog *dialog =
+        fileDialog(parent, folder, caption, filter, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    dialog->setOptions(options);
+    dialog->selectFile(suggestedName(base, extension));
+    openFileDialog(dialog, folder, extension, context, std::move(chosen));
+}
+
+void openReadDialog(QWidget *parent, SaveFolder &folder, const QString &caption,
+                    const QString &filter, const QObject *context,
+                    std::function<void(const QString &path)> chosen)
+{
+    openFileDialog(fileDialog(parent, folder, caption, filter, QFileDialog::AcceptOpen,
+                              QFileDialog::ExistingFile),
+                   folder, QString(), context, std::move(chosen));
+}
+
+QMessageBox *openMessageBox(QWidget *window, QMessageBox::Icon icon, const QString &caption,
+                            const QString &text, QMessageBox::StandardButtons buttons,
+                            QMessageBox::StandardButton defaultButton)
 {
     auto *box = new QMessageBox(icon, caption, text, buttons, window);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -78,14 +104,15 @@ QMessageBox *openBox(QWidget *window, QMessageBox::Icon icon, const QString &cap
     return box;
 }
 
+namespace {
 void saveOrWarn(QWidget *window, const QString &caption, const QString &path,
                 const std::function<void(const QString &path)> &save)
 {
     try {
         save(path);
     } catch (const Failure &failure) {
-        openBox(window, QMessageBox::Warning, caption, errorLine(failure), QMessageBox::Ok,
-                QMessageBox::Ok);
+        openMessageBox(window, QMessageBox::Warning, caption, errorLine(failure), QMessageBox::Ok,
+                       QMessageBox::Ok);
     }
 }
 } // namespace
@@ -105,10 +132,10 @@ void openSaveDialogAndWarn(QWidget *window, SaveFolder &folder, const QString &c
                            return;
                        }
                        QMessageBox *question =
-                           openBox(window, QMessageBox::Warning, caption,
-                                   QStringLiteral("%1 は既に存在します。\n置き換えますか?")
-                                       .arg(QDir::toNativeSeparators(path)),
-                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+                           openMessageBox(window, QMessageBox::Warning, caption,
+                                          QStringLiteral("%1 は既に存在します。\n置き換えますか?")
+                                              .arg(QDir::toNativeSeparators(path)),
+                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
                        QObject::connect(question, &QMessageBox::finished, window,
                                         [window, caption, path, save](int answer) {
                                             if (answer == QMessageBox::Yes)

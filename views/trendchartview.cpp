@@ -6,9 +6,12 @@
 #include "trendscale.h"
 
 #include <QCategoryAxis>
+#include <QDateTime>
 #include <QGraphicsLayout>
+#include <QHelpEvent>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QWheelEvent>
 
@@ -22,6 +25,10 @@ constexpr qint64 dayMs = 24LL * 3600 * 1000;
 // The plot area's distance from the chart's edges, the same in every chart so that their time
 // axes line up; the left one holds the widest counter label.
 constexpr QMarginsF plotInsets(80, 24, 36, 28);
+// A tool tip tells of the events this many pixel columns to either side of the pointer, and
+// of at most this many of them.
+constexpr qint64 eventTipReach = 3;
+constexpr qsizetype eventTipLines = 10;
 
 QString timeFormat(qint64 width)
 {
@@ -82,10 +89,23 @@ void TrendChartView::setSeriesVisible(int channel, bool visible)
             series.visible = visible;
 }
 
+void TrendChartView::setEventsVisible(bool visible)
+{
+    eventsVisible_ = visible;
+}
+
 void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
 {
     const TrendGrid grid =
         TrendGrid::spanning(span.from, span.to, std::max(1, int(chart()->plotArea().width())));
+    buffer_ = &buffer;
+    grid_ = grid;
+    eventColumns_.clear();
+    if (eventsVisible_)
+        forEachEvent(grid.first, grid.last(), [this](const TrendEvent &, qint64 column) {
+            if (eventColumns_.empty() || eventColumns_.back() != column)
+                eventColumns_.push_back(column);
+        });
     std::vector<int> channels;
     std::vector<const TrendSeries *> shown;
     for (const TrendSeries &series : series_)
@@ -139,7 +159,30 @@ void TrendChartView::redraw(const TrendBuffer &buffer, const TrendSpan &span)
         for (int tick = 0; tick < range.ticks; ++tick)
             scale.levels.push_back(range.min + (range.max - range.min) * tick / (range.ticks - 1));
     }
-    plot_->setLines(grid, scale, timeFormat(span.width()), sets);
+    plot_->setLines(grid, scale, timeFormat(span.width()), sets, eventColumns_);
+}
+
+QString TrendChartView::eventsAt(const QPointF &position) const
+{
+    if (!buffer_ || eventColumns_.empty())
+        return {};
+    const qint64 column = grid_.first + qint64(std::floor(plotFraction(position) * grid_.count));
+    QStringList lines;
+    qsizetype more = 0;
+    forEachEvent(std::max(column - eventTipReach, grid_.first),
+                 std::min(column + eventTipReach, grid_.last()),
+                 [&](const TrendEvent &event, qint64) {
+                     if (lines.size() == eventTipLines) {
+                         ++more;
+                         return;
+                     }
+                     lines.append(QDateTime::fromMSecsSinceEpoch(event.msecs)
+                                      .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss.zzz  ")) +
+                                  event.text);
+                 });
+    if (more > 0)
+        lines.append(QStringLiteral("ほか %1 件").arg(more));
+    return lines.join(u'\n');
 }
 
 const std::vector<TrendSeries> &TrendChartView::series() const
@@ -158,6 +201,35 @@ void TrendChartView::resizeEvent(QResizeEvent *event)
     chart()->setPlotArea(QRectF(QPointF(0, 0), chart()->size()) - plotInsets);
     // A fixed plot area takes effect at the next layout only.
     chart()->layout()->invalidate();
+}
+
+void TrendChartView::forEachEvent(
+    qint64 first, qint64 last, const std::function<void(const TrendEvent &, qint64)> &visit) const
+{
+    const TrendRing<TrendEvent> &events = buffer_->events();
+    // From just before the first column's start, so that the column decides, as for the lines.
+    for (qsizetype i = events.lowerBound(qint64(std::floor(double(first) * grid_.columnMs)) - 1);
+         i < events.size(); ++i) {
+        const qint64 column = grid_.columnOf(events.at(i).msecs);
+        if (column > last)
+            break;
+        if (column >= first)
+            visit(events.at(i), column);
+    }
+}
+
+bool TrendChartView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = eventsAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport());
+        return true;
+    }
+    return QChartView::viewportEvent(event);
 }
 
 double TrendChartView::plotFraction(const QPointF &position) const

@@ -9,6 +9,9 @@
 // because a full day is thinned to about one sample group per pixel first, and because Qt
 // Charts costs more to move its time axis than everything else together.
 //
+// The event datagrams show as marks across the plot; a tool tip over a mark gives their times
+// and texts.
+//
 // The mouse wheel asks to zoom around the pointer and a drag with the left button asks to pan;
 // the window that owns the chart decides.
 
@@ -17,6 +20,7 @@
 #include "trendscale.h"
 #include "trendspan.h"
 
+#include <functional>
 #include <optional>
 #include <QChartView>
 #include <QColor>
@@ -45,6 +49,7 @@ public:
 
     void addSeries(const TrendSeries &series);
     void setSeriesVisible(int channel, bool visible);
+    void setEventsVisible(bool visible);
 
     // Takes the samples in span from the buffer and redraws: the newest pixel column holds
     // span.to, and the columns stay aligned to the clock (trendlines.h).
@@ -52,6 +57,11 @@ public:
 
     const std::vector<TrendSeries> &series() const;
     QString title() const;
+    // Whether the last redraw marked any event.
+    bool showsEvents() const { return !eventColumns_.empty(); }
+    // The events marked near the widget position, a line each ("09:30:00.125  DI3 ON"); empty
+    // when there are none.
+    QString eventsAt(const QPointF &position) const;
 
 signals:
     void zoomRequested(double factor, double anchor);
@@ -64,12 +74,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     // Where the widget position x falls across the plot area: 0 at its left edge, 1 at its right.
     double plotFraction(const QPointF &position) const;
+    // Calls visit for each event of the last redraw's buffer in the columns first to last of
+    // its grid, with its column, in time order.
+    void forEachEvent(qint64 first, qint64 last,
+                      const std::function<void(const TrendEvent &, qint64)> &visit) const;
 
     std::vector<TrendSeries> series_;
+    bool eventsVisible_ = true;
+    // What the last redraw showed: the buffer, its grid and the columns with events.
+    const TrendBuffer *buffer_ = nullptr;
+    TrendGrid grid_;
+    std::vector<qint64> eventColumns_;
     TrendColumns columns_{{}}; // of the shown series, kept between redraws
     QValueAxis *valueAxis_ = nullptr;
     AxisRange shownRange_; // the value axis's range, as last set

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trendplot.h"
 
+#include "trendcolors.h"
 #include "trendraster.h"
 #include "trendscale.h"
 
@@ -14,11 +15,14 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 // A lone sample is a square this wide; lines may run this far beyond the frame at the sides and
 // below, and the tick marks are this long. The labels start just below the tick marks.
 constexpr int markerSize = 4;
+// An event's triangle reaches this many pixels to either side of its line.
+constexpr int eventReach = 3;
 
 // The colour a brush fills with; the themes fill the chart with a gradient from one colour to
 // the same.
@@ -54,12 +58,13 @@ TrendPlot::TrendPlot(QChartView *view, const QAbstractAxis &axis)
 }
 
 void TrendPlot::setLines(const TrendGrid &grid, const PlotScale &scale, const QString &timeFormat,
-                         QList<PlotLines> lines)
+                         QList<PlotLines> lines, std::vector<qint64> events)
 {
     const bool moved = !(grid == grid_) || timeFormat != timeFormat_;
     grid_ = grid;
     scale_ = scale;
     lines_ = std::move(lines);
+    events_ = std::move(events);
     drawn_ = false;
     if (moved)
         setTicks(timeFormat);
@@ -162,6 +167,7 @@ void TrendPlot::drawLines()
     drawnGrid_ = grid_;
     drawnScale_ = scale_;
     drawnLines_ = lines_;
+    drawnEvents_ = events_;
     drawnValid_ = drawn_ = true;
 }
 
@@ -224,6 +230,15 @@ std::vector<char> TrendPlot::changedColumns() const
     if (shift > 0) {
         mark(width() - shift, width() - 1);
         mark(0, area_.left());
+    }
+    // An event mark that is not in both.
+    std::vector<qint64> events;
+    std::set_symmetric_difference(drawnEvents_.cbegin(), drawnEvents_.cend(), events_.cbegin(),
+                                  events_.cend(), std::back_inserter(events));
+    for (const qint64 column : events) {
+        const int x =
+            area_.left() + int(std::clamp<qint64>(column - grid_.first, -width(), width()));
+        mark(x - eventReach, x + eventReach);
     }
     // A point that is not in both, with the segments on either side of it, or its square.
     const auto markAround = [&](const LineWalk &at) {
@@ -289,6 +304,11 @@ void TrendPlot::drawColumns(int first, int last)
     }
     draw({left, top}, {left, bottom}, axisColor_);
     draw({left, bottom}, {right, bottom}, axisColor_);
+    for (const qint64 column : events_) {
+        const qint64 x = area_.left() + column - grid_.first;
+        if (x + eventReach >= first && x - eventReach <= last)
+            drawEvent(int(x), columns);
+    }
 
     // The lines as far as the margins around the plot area, and in these columns only: the
     // points from the one before them to the one after.
@@ -316,6 +336,23 @@ void TrendPlot::drawColumns(int first, int last)
                           clip);
         }
     }
+}
+
+void TrendPlot::drawEvent(int x, const QRect &columns)
+{
+    const QRgb color = trendEventColor;
+    const QRect clip = columns & QRect(area_.left(), 0, grid_.count, area_.bottom() + 1);
+    const auto light = [&](int column, int row) {
+        if (clip.contains(column, row))
+            reinterpret_cast<QRgb *>(image_.scanLine(row))[column] = color;
+    };
+    // One pixel in three down the plot, so that the lines over it stay clear; the triangle at
+    // the top points at it.
+    for (int row = 0; row <= area_.bottom(); row += 3)
+        light(x, row);
+    for (int row = 0; row <= eventReach; ++row)
+        for (int column = x - (eventReach - row); column <= x + (eventReach - row); ++column)
+            light(column, row);
 }
 
 void TrendPlot::paintEvent(QPaintEvent *)

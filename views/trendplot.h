@@ -6,7 +6,9 @@
 // chart's axis on the left, so that Qt Charts draws the frame, the title and the labels on the
 // left and paints nothing again while only the lines change. The lines are kept in data units
 // (milliseconds since the epoch, axis value) and drawn one pixel column per grid column
-// (trendlines.h) into an image (trendraster.h) that is made again only when they change.
+// (trendlines.h) into an image (trendraster.h) that is made again only when they change. An
+// event datagram is a dotted line across the plot under the lines, with a small triangle at
+// the top, in the events' colour (trendcolors.h); events in one pixel column are one mark.
 //
 // Why not Qt Charts' own axes and a chart item: its time axis lays itself out again, labels made
 // as rich text, for every range it is given; the painter's stroker takes about 50 instructions a
@@ -49,9 +51,11 @@ public:
     // Over the plot area of view's chart; the time axis takes its look from axis.
     TrendPlot(QChartView *view, const QAbstractAxis &axis);
 
-    // The lines over grid and scale; the time labels in timeFormat (QDateTime::toString).
+    // The lines over grid and scale, and the marks of events in the grid's columns
+    // (TrendGrid::columnOf, in increasing order); the time labels in timeFormat
+    // (QDateTime::toString).
     void setLines(const TrendGrid &grid, const PlotScale &scale, const QString &timeFormat,
-                  QList<PlotLines> lines);
+                  QList<PlotLines> lines, std::vector<qint64> events);
     // Follows the chart's plot area after it moved or changed size.
     void plotAreaChanged();
 
@@ -70,6 +74,7 @@ private:
     // The columns of image_ where lines_ and drawnLines_ differ, after image_ moved along.
     std::vector<char> changedColumns() const;
     void drawColumns(int first, int last);
+    void drawEvent(int x, const QRect &columns);
 
     QChartView *view_;
     QChart *chart_;
@@ -81,12 +86,14 @@ private:
     PlotScale scale_;
     double yScale_ = 1; // pixels per axis unit
     QList<PlotLines> lines_;
+    std::vector<qint64> events_;
     QImage image_;       // everything but the labels
     bool drawn_ = false; // image_ shows lines_
     // What image_ shows.
     TrendGrid drawnGrid_;
     PlotScale drawnScale_;
     QList<PlotLines> drawnLines_;
+    std::vector<qint64> drawnEvents_;
     bool drawnValid_ = false;
     QString timeFormat_;
     std::map<qint64, QStaticText> labels_; // by tick time

@@ -40,6 +40,11 @@ constexpr QSize wantedSize(980, 760);
 // The legend beside each chart in a saved image: a colour swatch and the series' name a line.
 constexpr int legendSwatch = 12, legendPadding = 8;
 
+const QString eventsName = QStringLiteral("イベント");
+const QString hintText = QStringLiteral("ホイール: 拡大・縮小　ドラッグ: 移動　＋／－: 拡大・縮小"
+                                        "　←／→: 移動");
+const QString liveHintText = QStringLiteral("　End: 最新に追従　Space: 一時停止");
+
 QLabel *groupCaption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -141,6 +146,18 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, SaveFolder &saveFolder, QWid
             seriesLayout->addWidget(box);
         }
     }
+    seriesLayout->addWidget(groupCaption(u'<' + eventsName + u'>', seriesBox));
+    auto *events = new QCheckBox(eventsName, seriesBox);
+    events->setObjectName(QStringLiteral("chkEvents"));
+    events->setIcon(colorIcon(QColor(trendEventColor)));
+    events->setChecked(true);
+    events->setFocusPolicy(Qt::NoFocus);
+    connect(events, &QCheckBox::toggled, this, [this](bool on) {
+        for (TrendChartView *chart : charts_)
+            chart->setEventsVisible(on);
+        redrawNow();
+    });
+    seriesLayout->addWidget(events);
     seriesLayout->addStretch(1);
     auto *seriesScroll = new QScrollArea(content);
     seriesScroll->setWidget(seriesBox);
@@ -164,6 +181,7 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, SaveFolder &saveFolder, QWid
     QPushButton *cmdAll = button("cmdAll", QStringLiteral("全体(&A)"), false);
     QPushButton *cmdCsv = button("cmdSaveCsv", QStringLiteral("CSV保存(&C)..."), false);
     QPushButton *cmdPng = button("cmdSavePng", QStringLiteral("画像保存(&I)..."), false);
+    QPushButton *cmdOpenLog = button("cmdOpenLog", QStringLiteral("記録を開く(&O)..."), false);
     lblRange_ = new QLabel(content);
     lblRange_->setObjectName(QStringLiteral("lblRange"));
     lblRange_->setTextFormat(Qt::PlainText);
@@ -171,25 +189,33 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, SaveFolder &saveFolder, QWid
     // the window out again each time.
     lblRange_->setFixedSize(rangeTextSize(lblRange_->fontMetrics()));
 
-    auto *hint = new QLabel(QStringLiteral("ホイール: 拡大・縮小　ドラッグ: 移動　＋／－: 拡大・縮"
-                                           "小　←／→: 移動　End: 最新に追従　Space: 一時停止"),
-                            content);
-    hint->setTextFormat(Qt::PlainText);
-    hint->setWordWrap(true);
+    lblNote_ = new QLabel(content);
+    lblNote_->setObjectName(QStringLiteral("lblNote"));
+    lblNote_->setTextFormat(Qt::PlainText);
+    lblNote_->setWordWrap(true);
+    lblNote_->hide();
+    hint_ = new QLabel(hintText + liveHintText, content);
+    hint_->setTextFormat(Qt::PlainText);
+    hint_->setWordWrap(true);
 
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {cmdFollow_, cmdPause_, cmdAll, cmdCsv, cmdPng})
+    for (QPushButton *b : {cmdFollow_, cmdPause_, cmdAll, cmdCsv, cmdPng, cmdOpenLog})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    buttons->addWidget(lblRange_);
+    // Under the buttons, so that they fit a narrow window: the note (of a log) and the range.
+    auto *facts = new QHBoxLayout;
+    facts->addWidget(lblNote_, 1);
+    facts->addStretch(0);
+    facts->addWidget(lblRange_);
 
     auto *layout = new QGridLayout(content);
     layout->addLayout(buttons, 0, 0, 1, 2);
-    layout->addWidget(seriesScroll, 1, 0);
-    layout->addWidget(chartArea_, 1, 1);
-    layout->addWidget(hint, 2, 0, 1, 2);
+    layout->addLayout(facts, 1, 0, 1, 2);
+    layout->addWidget(seriesScroll, 2, 0);
+    layout->addWidget(chartArea_, 2, 1);
+    layout->addWidget(hint_, 3, 0, 1, 2);
     layout->setColumnStretch(1, 1);
-    layout->setRowStretch(1, 1);
+    layout->setRowStretch(2, 1);
     scroll_ = new QScrollArea(this);
     scroll_->setWidget(content);
     scroll_->setWidgetResizable(true);
@@ -214,17 +240,28 @@ TrendWindow::TrendWindow(const TrendBuffer &buffer, SaveFolder &saveFolder, QWid
     }
     connect(cmdFollow_, &QPushButton::toggled, this, &TrendWindow::follow);
     connect(cmdPause_, &QPushButton::toggled, this, &TrendWindow::scheduleRedraw);
-    connect(cmdAll, &QPushButton::clicked, this, [this] {
-        if (buffer_.isEmpty())
-            return;
-        const TrendSpan whole{buffer_.at(0).msecs, buffer_.newest().msecs};
-        fitted_ = false;
-        span_ = whole.zoomed(1.0, 1.0);
-        redrawNow();
-    });
+    connect(cmdAll, &QPushButton::clicked, this, &TrendWindow::showWhole);
     connect(cmdCsv, &QPushButton::clicked, this, &TrendWindow::chooseCsvFile);
     connect(cmdPng, &QPushButton::clicked, this, &TrendWindow::choosePngFile);
+    connect(cmdOpenLog, &QPushButton::clicked, this, &TrendWindow::openLogRequested);
 }
+
+TrendWindow::TrendWindow(std::unique_ptr<const TrendBuffer> history, const QString &title,
+                         const QString &note, SaveFolder &saveFolder, QWidget *parent)
+    : TrendWindow(*history, saveFolder, parent)
+{
+    owned_ = std::move(history);
+    setWindowTitle(title);
+    cmdFollow_->setChecked(false);
+    cmdFollow_->hide();
+    cmdPause_->hide();
+    hint_->setText(hintText);
+    lblNote_->setText(note);
+    lblNote_->show();
+    showWhole();
+}
+
+TrendWindow::~TrendWindow() = default;
 
 bool TrendWindow::isFollowing() const
 {
@@ -267,6 +304,29 @@ void TrendWindow::redrawNow()
     lblRange_->setText(rangeText(span_));
 }
 
+std::optional<TrendSpan> TrendWindow::wholeSpan() const
+{
+    const TrendRing<TrendEvent> &events = buffer_.events();
+    if (buffer_.isEmpty() && events.isEmpty())
+        return std::nullopt;
+    if (events.isEmpty())
+        return TrendSpan{buffer_.at(0).msecs, buffer_.newest().msecs};
+    if (buffer_.isEmpty())
+        return TrendSpan{events.at(0).msecs, events.newest().msecs};
+    // The events kept may go back further than the samples; those show when panned to.
+    return TrendSpan{buffer_.at(0).msecs, std::max(buffer_.newest().msecs, events.newest().msecs)};
+}
+
+void TrendWindow::showWhole()
+{
+    const std::optional<TrendSpan> whole = wholeSpan();
+    if (!whole)
+        return;
+    fitted_ = false;
+    span_ = whole->zoomed(1.0, 1.0);
+    redrawNow();
+}
+
 void TrendWindow::setSpan(const TrendSpan &span)
 {
     fitted_ = false;
@@ -306,6 +366,11 @@ bool TrendWindow::eventFilter(QObject *watched, QEvent *event)
 
 void TrendWindow::keyPressEvent(QKeyEvent *event)
 {
+    // Nothing to follow or pause in a window of its own history.
+    if (isReadOnly() && (event->key() == Qt::Key_End || event->key() == Qt::Key_Space)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -370,7 +435,7 @@ QPixmap TrendWindow::image()
     const QString heading = windowTitle() + QStringLiteral("   ") + lblRange_->text();
     const int headingHeight = metrics.height() + 2 * legendPadding;
     const int lineHeight = std::max(metrics.height(), legendSwatch) + 4;
-    int legendWidth = 0;
+    int legendWidth = metrics.horizontalAdvance(eventsName);
     for (const TrendChartView *chart : charts_)
         for (const TrendSeries &series : chart->series())
             legendWidth = std::max(legendWidth, metrics.horizontalAdvance(QLatin1String(
@@ -388,21 +453,22 @@ QPixmap TrendWindow::image()
     painter.drawText(QRect(legendPadding, 0, size.width() - legendPadding, headingHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, heading);
     painter.drawPixmap(0, headingHeight, charts);
-    // Beside each chart, its shown series, from the chart's top.
+    // Beside each chart, its shown series and its events, from the chart's top.
     for (const TrendChartView *chart : charts_) {
         int y = headingHeight + chart->geometry().top() + legendPadding;
-        for (const TrendSeries &series : chart->series()) {
-            if (!series.visible)
-                continue;
+        const auto entry = [&](const QColor &color, const QString &name) {
             const int x = chartArea_->width() + legendPadding;
             painter.fillRect(
-                QRect(x, y + (lineHeight - legendSwatch) / 2, legendSwatch, legendSwatch),
-                series.color);
+                QRect(x, y + (lineHeight - legendSwatch) / 2, legendSwatch, legendSwatch), color);
             painter.drawText(QRect(x + legendSwatch + legendPadding, y, legendWidth, lineHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             QLatin1String(channelNames[std::size_t(series.channel)]));
+                             Qt::AlignLeft | Qt::AlignVCenter, name);
             y += lineHeight;
-        }
+        };
+        for (const TrendSeries &series : chart->series())
+            if (series.visible)
+                entry(series.color, QLatin1String(channelNames[std::size_t(series.channel)]));
+        if (chart->showsEvents())
+            entry(QColor(trendEventColor), eventsName);
     }
     return image;
 }

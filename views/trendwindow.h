@@ -2,20 +2,27 @@
 #pragma once
 
 // The trend view: a non-modal window with three charts over the same time range (the analog
-// inputs, the counters, and the contact inputs and relays as steps), a check box per series, and
-// the buttons for following the newest sample, pausing, and saving.
+// inputs, the counters, and the contact inputs and relays as steps) with the event datagrams
+// marked across them, a check box per series and one for the events, and the buttons for
+// following the newest sample, pausing, saving, and opening a data log.
 //
 // Mouse: the wheel zooms around the pointer, a drag pans. Keys: + and - zoom, the arrow keys
 // pan, End follows the newest sample again, Space pauses. Panning ends following; zooming while
 // following keeps the newest sample at the right edge. Until the operator zooms, the span is
 // the data's own, from the oldest sample kept to the newest, up to 10 minutes.
 //
-// A saved image holds the charts with their titles, a legend of the shown series beside each,
-// and a heading with the time range.
+// The same window also shows a history of its own, read from a data log: read-only, it neither
+// follows nor pauses (nothing is added to it), and it opens on the whole history, with a note
+// above the charts.
+//
+// A saved image holds the charts with their titles, a legend of the shown series (and of the
+// events, where any show) beside each, and a heading with the window's title and time range.
 
 #include "trendspan.h"
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <QWidget>
 
 class QCheckBox;
@@ -34,6 +41,14 @@ class TrendWindow final : public QWidget
 public:
     // Its save dialogs start in saveFolder.
     TrendWindow(const TrendBuffer &buffer, SaveFolder &saveFolder, QWidget *parent = nullptr);
+    // A read-only window over history, which it keeps, with its title and the note's text.
+    TrendWindow(std::unique_ptr<const TrendBuffer> history, const QString &title,
+                const QString &note, SaveFolder &saveFolder, QWidget *parent = nullptr);
+    ~TrendWindow() override;
+
+    // Whether it shows a history of its own.
+    bool isReadOnly() const { return owned_ != nullptr; }
+    const TrendBuffer &buffer() const { return buffer_; }
 
     // The buffer has a new entry: redraw soon, unless paused or hidden.
     void bufferChanged();
@@ -54,6 +69,10 @@ public:
     // Redraws now rather than at the next turn of the event loop.
     void redrawNow();
 
+signals:
+    // 記録を開く was pressed.
+    void openLogRequested();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -63,11 +82,16 @@ private:
     void zoom(double factor, double anchor);
     void pan(double fraction);
     void follow(bool on);
+    // From the oldest entry kept (or event, without entries) to the newest entry or event;
+    // empty when there are none.
+    std::optional<TrendSpan> wholeSpan() const;
+    void showWhole();
     void scheduleRedraw();
     // Open a save dialog and return at once; the file is written when one is chosen.
     void chooseCsvFile();
     void choosePngFile();
 
+    std::unique_ptr<const TrendBuffer> owned_;
     const TrendBuffer &buffer_;
     SaveFolder &saveFolder_;
     TrendSpan span_;
@@ -78,5 +102,7 @@ private:
     QPushButton *cmdFollow_;
     QPushButton *cmdPause_;
     QLabel *lblRange_;
+    QLabel *lblNote_;
+    QLabel *hint_;
     QTimer *redrawTimer_;
 };

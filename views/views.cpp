@@ -3,6 +3,7 @@
 
 #include "failure.h"
 #include "fonts.h"
+#include "logopener.h"
 #include "savedialog.h"
 #include "trafficline.h"
 #include "trafficwindow.h"
@@ -45,6 +46,8 @@ Views::Views(QMainWindow *mainWindow, QMenuBar *menuBar)
     qRegisterMetaType<ChannelSample>();
     qRegisterMetaType<Exchange>();
     registerFontSubstitutions();
+
+    logOpener_ = new LogOpener(mainWindow_, saveFolder_, this);
 
     mnuView_ = new QMenu(QStringLiteral("表示(&V)"), menuBar);
     mnuView_->setObjectName(QStringLiteral("mnuView"));
@@ -106,6 +109,9 @@ void Views::addGap(const QDateTime &time, qint32 number, const QString &descript
 
 void Views::addEvent(const QDateTime &time, const QString &text)
 {
+    trend_.addEvent(time, text);
+    if (trendWindow_)
+        trendWindow_->bufferChanged();
     log_.writeEvent(time, text);
 }
 
@@ -136,8 +142,11 @@ void Views::stopLog()
 
 void Views::showTrend()
 {
-    if (!trendWindow_)
+    if (!trendWindow_) {
         trendWindow_ = new TrendWindow(trend_, saveFolder_, mainWindow_);
+        connect(trendWindow_, &TrendWindow::openLogRequested, logOpener_,
+                [this] { logOpener_->choose(trendWindow_); });
+    }
     bringUp(trendWindow_);
 }
 

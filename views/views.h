@@ -34,6 +34,8 @@
 // one copy into that history and nothing more. The traffic lines go to the category as info
 // messages: QT_LOGGING_RULES="zd6152.traffic.info=true".
 //
+// The trend window's 記録を開く opens a data log in a trend window of its own (logopener.h).
+//
 // 記録 carries a check mark while logging; its text shows the log's file name and its tool
 // tip the whole path.
 // When the log stops by a failure, or goes on in another file, the log's notice (lognotice.h)
@@ -50,6 +52,7 @@
 #include <QObject>
 #include <QPointer>
 
+class LogOpener;
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -77,6 +80,8 @@ public:
     DataLog &dataLog() { return log_; }
     // The log's notice, made when first needed (nullptr before).
     LogNotice *logNotice() const { return notice_; }
+    // What opens a data log in a trend window.
+    LogOpener *logOpener() const { return logOpener_; }
 
 public slots:
     void setPollingPeriod(int periodMs);
@@ -113,7 +118,8 @@ private:
     TrendBuffer trend_;
     TrafficHistory traffic_;
     DataLog log_;
-    SaveFolder saveFolder_; // where every save dialog of the views starts
+    SaveFolder saveFolder_; // where every file dialog of the views starts
+    LogOpener *logOpener_;
     QPointer<TrendWindow> trendWindow_;
     QPointer<TrafficWindow> trafficWindow_;
     QPointer<LogNotice> notice_;

@@ -18,17 +18,22 @@ int main(int argc, char *argv[])
 
     BenchCommandLine commandLine(
         QStringLiteral("Memory and costs of the trend view, the traffic view and the data log."),
-        {QStringLiteral("memory"), QStringLiteral("redraw"), QStringLiteral("recording")},
+        {QStringLiteral("logopen"), QStringLiteral("memory"), QStringLiteral("redraw"),
+         QStringLiteral("recording")},
         {
             {QStringLiteral("repeat"), QStringLiteral("Redraws of the trend per range."),
              QStringLiteral("n"), QStringLiteral("20")},
             {QStringLiteral("refreshes"), QStringLiteral("Refreshes per setting."),
              QStringLiteral("n"), QStringLiteral("300")},
+            {QStringLiteral("log-rows"), QStringLiteral("Rows of the log opened in the trend."),
+             QStringLiteral("n"), QStringLiteral("86400")},
         });
     commandLine.process(app);
 
     printBenchHeading("zd6152-views-bench", QGuiApplication::platformName());
-    // Memory first, while the process has touched nothing else.
+    // The log's figures first, then memory, while the process has touched little else.
+    if (commandLine.chosen(QStringLiteral("logopen")))
+        benchLogOpen(commandLine.positive(QStringLiteral("log-rows")));
     if (commandLine.chosen(QStringLiteral("memory")))
         benchViewsMemory();
     if (commandLine.chosen(QStringLiteral("redraw")))

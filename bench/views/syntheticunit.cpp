@@ -3,23 +3,29 @@
 
 #include <cmath>
 
+ChannelSample syntheticSample(int t, int count, const QDateTime &last)
+{
+    ChannelSample s;
+    s.time = last.addSecs(t - count + 1);
+    for (int a = 0; a < Channels::ain.count; ++a)
+        s.values[a] = qint32(8000 * std::sin(t / (60.0 + 25 * a)) + (t * 7919 + a) % 400);
+    for (int d = 0; d < Channels::di.count; ++d) {
+        s.values[Channels::di.first + d] = (t / (20 + 7 * d)) % 2;
+        s.values[Channels::cnt.first + d] = t / (2 * (20 + 7 * d));
+    }
+    for (int r = 0; r < Channels::relay.count; ++r)
+        s.values[Channels::relay.first + r] = (t / (300 + 60 * r)) % 2;
+    s.values[Channels::aout.first] = 128;
+    s.values[Channels::pwm.first] = 5000;
+    return s;
+}
+
 std::vector<ChannelSample> syntheticSamples(int count, const QDateTime &last)
 {
-    std::vector<ChannelSample> samples(static_cast<std::size_t>(count));
-    for (int t = 0; t < count; ++t) {
-        ChannelSample &s = samples[static_cast<std::size_t>(t)];
-        s.time = last.addSecs(t - count + 1);
-        for (int a = 0; a < Channels::ain.count; ++a)
-            s.values[a] = qint32(8000 * std::sin(t / (60.0 + 25 * a)) + (t * 7919 + a) % 400);
-        for (int d = 0; d < Channels::di.count; ++d) {
-            s.values[Channels::di.first + d] = (t / (20 + 7 * d)) % 2;
-            s.values[Channels::cnt.first + d] = t / (2 * (20 + 7 * d));
-        }
-        for (int r = 0; r < Channels::relay.count; ++r)
-            s.values[Channels::relay.first + r] = (t / (300 + 60 * r)) % 2;
-        s.values[Channels::aout.first] = 128;
-        s.values[Channels::pwm.first] = 5000;
-    }
+    std::vector<ChannelSample> samples;
+    samples.reserve(static_cast<std::size_t>(count));
+    for (int t = 0; t < count; ++t)
+        samples.push_back(syntheticSample(t, count, last));
     return samples;
 }
 

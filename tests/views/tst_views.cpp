@@ -19,6 +19,7 @@
 #include "trendchartview.h"
 #include "trendwindow.h"
 #include "views.h"
+#include "viewshost.h"
 
 #include <functional>
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -73,30 +73,6 @@ private slots:
 };
 
 namespace {
-// A main window with the panel's three menus, as the views find it.
-struct Host
-{
-    QMainWindow window;
-    Views *views;
-
-    Host()
-    {
-        window.menuBar()->addMenu(QStringLiteral("ファイル(&F)"))->addAction("終了(&X)");
-        window.menuBar()->addMenu(QStringLiteral("設定(&S)"))->addAction("環境(&E)");
-        QMenu *help = window.menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-        help->setObjectName(QStringLiteral("mnuHelp"));
-        help->addAction("バージョン情報(&A)");
-        views = new Views(&window, window.menuBar());
-        window.setCentralWidget(new QWidget);
-        window.resize(456, 300);
-    }
-
-    QAction *item(const char *name) const
-    {
-        return window.findChild<QAction *>(QLatin1String(name));
-    }
-};
-
 QStringList menuTitles(const QMenuBar &bar)
 {
     QStringList titles;
@@ -137,13 +113,6 @@ void menuScreenshot(QMainWindow &window)
     QVERIFY(shot.save(
         QDir(qEnvironmentVariable("ZD_SCREENSHOT_DIR")).filePath(QStringLiteral("view-menu.png"))));
     menu->hide();
-}
-
-void screenshot(QWidget &widget, const char *name)
-{
-    const QString dir = qEnvironmentVariable("ZD_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(widget.grab().save(QDir(dir).filePath(QLatin1String(name))));
 }
 
 // The dialog's Save, as the operator gives it (QFileDialog::accept is not public).
@@ -437,8 +406,8 @@ void TestViews::trendFitsItsSpanAndColoursAndSavesALegend()
 }
 
 // Following the newest sample, each redraw moves what was drawn along and draws again only what
-// changed: after refreshes, a failed one, a manual one and a jump in the values, the charts show
-// exactly what a window that draws them afresh shows.
+// changed: after refreshes, a failed one, a manual one, events and a jump in the values, the
+// charts show exactly what a window that draws them afresh shows.
 void TestViews::trendDrawnAlongEqualsDrawnAfresh()
 {
     Host host;
@@ -466,6 +435,8 @@ void TestViews::trendDrawnAlongEqualsDrawnAfresh()
                 host.views->addGap(next.time, FailureNumber::TimedOut, QStringLiteral("no reply"));
             else
                 host.views->addSample(next);
+            if (i % 9 == 4)
+                host.views->addEvent(next.time, QStringLiteral("DI1 ON"));
             QApplication::processEvents();
             QApplication::processEvents();
         }

@@ -7,5 +7,5 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    return runTests<TestTrend, TestDataLog, TestTraffic>(argc, argv);
+    return runTests<TestTrend, TestDataLog, TestLogTrend, TestTraffic>(argc, argv);
 }

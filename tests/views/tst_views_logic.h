@@ -58,6 +58,22 @@ private slots:
     void diskFullMidRowKeepsEarlierRows();
 };
 
+// A data log read into a trend history: joins, breaks, events, a log larger than the history,
+// the faults the reader refuses, and a reading stopped.
+class TestLogTrend : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void samplesJoinAsTheLogShows_data();
+    void samplesJoinAsTheLogShows();
+    void eventsKeepTheirTimeAndText();
+    void aLargeLogKeepsItsNewestRows();
+    void badLogsSayWhere_data();
+    void badLogsSayWhere();
+    void stopEndsTheReading();
+};
+
 // The traffic lines, their header, their history and their counts.
 class TestTraffic : public QObject
 {

@@ -100,6 +100,21 @@ bool CsvReader::next(std::vector<CsvField> &fields)
             at = {at.line + 1, 1};
         else if (startsCharacter(c))
             ++at.column;
+        // After a field, a comma starts the next one and a CR or an LF ends the row.
+        bool rowEnds = false;
+        const auto endsField = [&] {
+            if (c == ',') {
+                state = State::FieldStart;
+            } else if (c == '\r') {
+                crAt = here;
+                state = State::AfterCr;
+            } else if (c == '\n') {
+                rowEnds = true;
+            } else {
+                return false;
+            }
+            return true;
+        };
         switch (state) {
         case State::FieldStart:
             if (count == fields.size())
@@ -110,31 +125,16 @@ bool CsvReader::next(std::vector<CsvField> &fields)
             if (c == '"') {
                 quoteAt = here;
                 state = State::Quoted;
-            } else if (c == ',') {
-                state = State::FieldStart;
-            } else if (c == '\r') {
-                crAt = here;
-                state = State::AfterCr;
-            } else if (c == '\n') {
-                return finish();
-            } else {
+            } else if (!endsField()) {
                 fields[count - 1].text.push_back(c);
                 state = State::Unquoted;
             }
             break;
         case State::Unquoted:
-            if (c == ',') {
-                state = State::FieldStart;
-            } else if (c == '\r') {
-                crAt = here;
-                state = State::AfterCr;
-            } else if (c == '\n') {
-                return finish();
-            } else if (c == '"') {
+            if (c == '"')
                 throw LogError(here, "a quote inside a field that is not quoted");
-            } else {
+            if (!endsField())
                 fields[count - 1].text.push_back(c);
-            }
             break;
         case State::Quoted:
             if (c == '"')
@@ -146,22 +146,18 @@ bool CsvReader::next(std::vector<CsvField> &fields)
             if (c == '"') {
                 fields[count - 1].text.push_back(c);
                 state = State::Quoted;
-            } else if (c == ',') {
-                state = State::FieldStart;
-            } else if (c == '\r') {
-                crAt = here;
-                state = State::AfterCr;
-            } else if (c == '\n') {
-                return finish();
-            } else {
+            } else if (!endsField()) {
                 throw LogError(here, "after the closing quote of a field comes a comma or the "
                                      "line end");
             }
             break;
         case State::AfterCr:
-            if (c == '\n')
-                return finish();
-            throw LogError(crAt, "a carriage return that does not end the line");
+            if (c != '\n')
+                throw LogError(crAt, "a carriage return that does not end the line");
+            rowEnds = true;
+            break;
         }
+        if (rowEnds)
+            return finish();
     }
 }

@@ -5,28 +5,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-LogDescriptor &LogDescriptor::operator=(LogDescriptor &&other) noexcept
+FileHandle openLogToRead(const std::string &path, const std::string &notRegular)
 {
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-LogDescriptor::~LogDescriptor()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-CheckedLog openCheckedLog(const std::string &path)
-{
-    // Without blocking: a named pipe nobody writes to must not hold the start.
-    LogDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    // Without blocking: a named pipe nobody writes to must not hold the caller.
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.fd() < 0)
         throw LogError(std::string("cannot open it: ") + std::strerror(errno));
     struct stat status
@@ -35,9 +18,15 @@ CheckedLog openCheckedLog(const std::string &path)
     if (::fstat(file.fd(), &status) != 0)
         throw LogError(std::string("cannot read it: ") + std::strerror(errno));
     if (!S_ISREG(status.st_mode))
-        throw LogError("it is not a regular file; a log to replay is read twice, so it must be "
-                       "a file");
+        throw LogError(notRegular);
     ::fcntl(file.fd(), F_SETFL, ::fcntl(file.fd(), F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+CheckedLog openCheckedLog(const std::string &path)
+{
+    FileHandle file = openLogToRead(path, "it is not a regular file; a log to replay is read "
+                                          "twice, so it must be a file");
     ReplayLogSummary summary = checkReplayLog(file.fd());
     return {std::move(file), std::move(summary)};
 }
