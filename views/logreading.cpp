@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <thread>
 #include <utility>
 
 // What the reading thread and the object share: the thread reports to owner while it is there.
@@ -26,7 +25,7 @@ LogReading::LogReading(const QString &path, QObject *parent)
     shared_->owner = this;
     const std::string file = QFile::encodeName(path).toStdString();
     const std::string name = QDir::toNativeSeparators(path).toStdString();
-    std::thread([shared = shared_, file, name] {
+    thread_ = std::thread([shared = shared_, file, name] {
         std::optional<TrendLog> log;
         QString error;
         try {
@@ -44,14 +43,17 @@ LogReading::LogReading(const QString &path, QObject *parent)
                  result = std::make_shared<std::optional<TrendLog>>(std::move(log)),
                  error] { owner->finish(std::move(*result), error); },
                 Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 LogReading::~LogReading()
 {
     shared_->stop.request_stop();
-    const std::lock_guard lock(shared_->mutex);
-    shared_->owner = nullptr;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->owner = nullptr;
+    }
+    thread_.join();
 }
 
 double LogReading::progress() const

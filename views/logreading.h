@@ -3,14 +3,15 @@
 
 // A data log read into a trend history (logtrend.h) on a thread of its own, so that the windows
 // stay live however large the log is. ended() comes on the object's thread once the log is read
-// or refused. Nothing waits for the thread: when the object goes first, the reading stops at
-// its next row and the thread ends by itself.
+// or refused. When the object goes first, the reading stops at its next row and the object
+// waits for that (one row at most), so that no reading outlives the program's windows.
 
 #include "logtrend.h"
 
 #include <memory>
 #include <QObject>
 #include <QString>
+#include <thread>
 
 class LogReading final : public QObject
 {
@@ -40,6 +41,7 @@ private:
     QString path_;
     qint64 size_;
     std::shared_ptr<Shared> shared_;
+    std::thread thread_;
     std::optional<TrendLog> log_;
     QString error_;
 };

@@ -2,6 +2,7 @@
 #include "csvrow.h"
 #include "latenessprobe.h"
 #include "logopener.h"
+#include "logreading.h"
 #include "paintcounter.h"
 #include "processfacts.h"
 #include "syntheticunit.h"
@@ -16,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -106,4 +108,12 @@ void benchLogOpen(int rows)
                 static_cast<long long>(opened->buffer().size()),
                 static_cast<long long>(opened->buffer().events().size()));
     delete opened;
+
+    // A reading stopped half-way: how long its owner waits for the thread to end.
+    auto reading = std::make_unique<LogReading>(path);
+    while (reading->progress() < 0.5)
+        QThread::msleep(1);
+    clock.start();
+    reading.reset();
+    std::printf("  reading stopped half-way: its thread ended in %.3f ms\n", msSince(clock));
 }
