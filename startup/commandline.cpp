@@ -55,7 +55,8 @@ PanelCommandLine::PanelCommandLine()
                  QStringLiteral("port")),
       log_(QStringLiteral("log"),
            QStringLiteral("Appends every refresh and event datagram to this CSV file from the "
-                          "start (the data log of the 表示 menu)."),
+                          "start (the data log of the 表示 menu). The trend window's 記録を開く "
+                          "shows such a log again; zd6152-sim --replay FILE plays it back."),
            QStringLiteral("file"))
 {
     parser_.setApplicationDescription(
