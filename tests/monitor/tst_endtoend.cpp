@@ -7,20 +7,25 @@
 #include "fonts.h"
 #include "frmMain.h"
 #include "frmSetEnv.h"
+#include "logopener.h"
 #include "modbuszd6152.h"
 #include "panel.h"
 #include "replayer.h"
 #include "simulator.h"
 #include "strictcsv.h"
 #include "trafficline.h"
+#include "trendwindow.h"
 #include "views.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -420,6 +425,22 @@ void TestEndToEnd::replayedLogRecordsTheSame()
         return names;
     };
     QCOMPARE(kinds(schedule(replayed)), kinds(schedule(recorded)));
+
+    // The documentation's screenshot: the log recorded from the replay, opened in the trend,
+    // its outage a break in the lines.
+    if (const QString folder = qEnvironmentVariable("ZD_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QMainWindow host;
+        auto *views = new Views(&host, host.menuBar());
+        TrendWindow *opened = nullptr;
+        connect(views->logOpener(), &LogOpener::opened,
+                [&opened](TrendWindow *window) { opened = window; });
+        views->logOpener()->open(second, &host);
+        QTRY_VERIFY(opened);
+        QVERIFY(QTest::qWaitForWindowExposed(opened));
+        opened->redrawNow();
+        QVERIFY(opened->grab().save(
+            QDir(folder).filePath(QStringLiteral("trend-replayed-outage.png"))));
+    }
 }
 
 int main(int argc, char *argv[])

@@ -3,7 +3,7 @@
 // panel wrote shows what the live trend showed, its outage as a break in the lines and its
 // events as marks, and takes no live samples; a log the reader refuses shows where and what,
 // and opens nothing. With ZD_SCREENSHOT_DIR=<folder> in the environment the test also saves
-// docs/trend-replayed-outage.png there.
+// docs/trend-opened-log.png there.
 
 #include "fonts.h"
 #include "logopener.h"
@@ -176,7 +176,7 @@ void TestLogWindow::aRecordedLogShowsWhatTheTrendShowed()
         QCOMPARE(image.pixel(x, plot.area.top() + 1) & 0xffffff, trendEventColor);
         QVERIFY(analog->eventsAt(QPointF(x + 0.5, plot.area.center().y())).contains(event.text));
     }
-    screenshot(*window, "trend-replayed-outage.png");
+    screenshot(*window, "trend-opened-log.png");
 
     // Live samples go to the live trend only.
     const TrendSpan span = window->span();
