@@ -87,4 +87,18 @@ void benchTrendRedraw(int repeat)
             "  %-10s after a new width         mean %7.2f ms  median %7.2f ms  p99 %7.2f ms\n", "",
             rebuilt.mean, rebuilt.median, rebuilt.p99);
     }
+
+    // A unit that floods event datagrams: the history's last 10,000 events, all in the shown
+    // 10 minutes, each a mark across the charts.
+    const qint64 newest = views->trendBuffer().newest().msecs;
+    for (qsizetype i = 0; i < TrendBuffer::defaultEventCapacity; ++i)
+        views->addEvent(QDateTime::fromMSecsSinceEpoch(newest - 600'000 + i * 60),
+                        QStringLiteral("DI1 ON"));
+    trend->setSpan({newest - 600'000, newest});
+    QApplication::processEvents();
+    const Summary flooded = redrawTimes(*views, *trend, sample, repeat);
+    std::printf("  10 minutes shown with %lld events in it   mean %7.2f ms  median %7.2f ms  "
+                "p99 %7.2f ms\n",
+                static_cast<long long>(views->trendBuffer().events().size()), flooded.mean,
+                flooded.median, flooded.p99);
 }
