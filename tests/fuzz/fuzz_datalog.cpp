@@ -4,21 +4,12 @@
 // input, never anything else. Byte 0 chooses where the reading stops (as the replay's second
 // pass stops at the byte its check reached); the rest is the file.
 #include "checkedlog.h"
+#include "fuzzcheck.h"
 #include "replaylog.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <sys/mman.h>
 #include <unistd.h>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

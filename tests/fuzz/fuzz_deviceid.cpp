@@ -3,21 +3,11 @@
 // answer to a request must take any bytes, and every answer must be a frame whose PDU the
 // parser reads.
 #include "deviceid.h"
+#include "fuzzcheck.h"
 #include "modbusframes.h"
 #include "replyframes.h"
 
-#include <cstdlib>
 #include <QtEndian>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -4,18 +4,12 @@
 #include "conversion.h"
 #include "failure.h"
 #include "failurenumbers.h"
+#include "fuzzcheck.h"
 #include "numbertext.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // Digits in the text; up to 15 of them, a double reads the number exactly enough that its
 // rounding to an integer is the true one.
