@@ -3,62 +3,46 @@
 
 #include "checkedlog.h"
 
-#include <mutex>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <utility>
 
-// What the reading thread and the object share: the thread reports to owner while it is there.
-struct LogReading::Shared
-{
-    std::stop_source stop;
-    std::atomic<qint64> bytesRead{0};
-    std::mutex mutex;
-    LogReading *owner; // under mutex; nullptr once the object is gone
-};
-
 LogReading::LogReading(const QString &path, QObject *parent)
-    : QObject(parent), path_(path), size_(QFileInfo(path).size()),
-      shared_(std::make_shared<Shared>())
+    : QObject(parent), path_(path), size_(QFileInfo(path).size())
 {
-    shared_->owner = this;
     const std::string file = QFile::encodeName(path).toStdString();
     const std::string name = QDir::toNativeSeparators(path).toStdString();
-    thread_ = std::thread([shared = shared_, file, name] {
+    thread_ = std::thread([this, file, name] {
         std::optional<TrendLog> log;
         QString error;
         try {
-            log = readTrendLog(file, shared->stop.get_token(), shared->bytesRead);
+            log = readTrendLog(file, stop_.get_token(), bytesRead_);
         } catch (const LogError &failure) {
             error = QString::fromStdString(logErrorText(name, failure));
         } catch (const std::exception &failure) { // out of memory, at worst
             error = QString::fromStdString(logErrorText(name, LogError(failure.what())));
         }
-        const std::lock_guard lock(shared->mutex);
-        if (shared->owner)
-            QMetaObject::invokeMethod(
-                shared->owner,
-                [owner = shared->owner,
-                 result = std::make_shared<std::optional<TrendLog>>(std::move(log)),
-                 error] { owner->finish(std::move(*result), error); },
-                Qt::QueuedConnection);
+        // Queued to this object, which is still there: its destructor waits for this thread.
+        // Should the object go before the call runs, the call goes with it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, result = std::make_shared<std::optional<TrendLog>>(std::move(log)), error] {
+                finish(std::move(*result), error);
+            },
+            Qt::QueuedConnection);
     });
 }
 
 LogReading::~LogReading()
 {
-    shared_->stop.request_stop();
-    {
-        const std::lock_guard lock(shared_->mutex);
-        shared_->owner = nullptr;
-    }
+    stop_.request_stop();
     thread_.join();
 }
 
 double LogReading::progress() const
 {
-    return size_ > 0 ? std::min(1.0, double(shared_->bytesRead.load()) / double(size_)) : 0.0;
+    return size_ > 0 ? std::min(1.0, double(bytesRead_.load()) / double(size_)) : 0.0;
 }
 
 std::optional<TrendLog> LogReading::takeLog()

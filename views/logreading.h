@@ -8,9 +8,11 @@
 
 #include "logtrend.h"
 
-#include <memory>
+#include <atomic>
+#include <optional>
 #include <QObject>
 #include <QString>
+#include <stop_token>
 #include <thread>
 
 class LogReading final : public QObject
@@ -35,13 +37,13 @@ signals:
     void ended();
 
 private:
-    struct Shared;
     void finish(std::optional<TrendLog> log, const QString &error);
 
     QString path_;
     qint64 size_;
-    std::shared_ptr<Shared> shared_;
-    std::thread thread_;
     std::optional<TrendLog> log_;
     QString error_;
+    std::stop_source stop_;
+    std::atomic<qint64> bytesRead_ = 0;
+    std::thread thread_; // last: it starts once the rest is there
 };
