@@ -52,6 +52,33 @@ double msSince(const QElapsedTimer &clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;
 }
+
+// rows event rows a second apart, each with a text just short of the longest row a log holds.
+void writeLongRows(const QString &path, int rows)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(csvHeader());
+    const QString text(1000 * 1000, u'x');
+    const QDateTime first = QDateTime::currentDateTime();
+    for (int t = 0; t < rows; ++t)
+        file.write(csvEventRow(first.addSecs(t), text));
+    if (!file.flush())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Milliseconds the owner of a reading of path waits for its thread, stopped half-way.
+double stopHalfWay(const QString &path)
+{
+    auto reading = std::make_unique<LogReading>(path);
+    while (reading->progress() < 0.5)
+        QThread::msleep(1);
+    QElapsedTimer clock;
+    clock.start();
+    reading.reset();
+    return msSince(clock);
+}
 } // namespace
 
 void benchLogOpen(int rows)
@@ -109,11 +136,11 @@ void benchLogOpen(int rows)
                 static_cast<long long>(opened->buffer().events().size()));
     delete opened;
 
-    // A reading stopped half-way: how long its owner waits for the thread to end.
-    auto reading = std::make_unique<LogReading>(path);
-    while (reading->progress() < 0.5)
-        QThread::msleep(1);
-    clock.start();
-    reading.reset();
-    std::printf("  reading stopped half-way: its thread ended in %.3f ms\n", msSince(clock));
+    // A reading stopped half-way: how long its owner waits for the thread to end, with rows of
+    // a day's log and with the longest rows a log may hold (the wait is for one row at most).
+    std::printf("  reading stopped half-way: its thread ended in %.3f ms\n", stopHalfWay(path));
+    const QString longRows = dir.filePath(QStringLiteral("long-rows.csv"));
+    writeLongRows(longRows, 20);
+    std::printf("  the same in a log of 20 event rows of about 1 MiB each: %.3f ms\n",
+                stopHalfWay(longRows));
 }
